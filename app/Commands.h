@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace app {
+
+// A subcommand of storagecount (demo, lock, sql, bench, ...): gets the
+// arguments after its name, prints what it did, returns the exit code.
+using Command = std::function<int(const QStringList& args)>;
+
+struct CommandRegistrar {
+    CommandRegistrar(const QString& name, const QString& usage, Command command);
+};
+
+std::optional<Command> findCommand(const QString& name);
+QStringList commandUsages();
+
+// "--name value" from the arguments, or the fallback.
+QString optionValue(const QStringList& args, const QString& name, const QString& fallback = {});
+bool hasFlag(const QStringList& args, const QString& name);
+// The company a command works on: --db, else the user's default company.
+QString companyTarget(const QStringList& args);
+QString defaultCompanyPath();
+
+} // namespace app

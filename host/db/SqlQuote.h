@@ -1,0 +1,15 @@
+#pragma once
+#include "host/core/Amount.h"
+#include <QString>
+
+namespace host::db {
+
+// The one way outside text enters a host-dialect statement: as a quoted
+// string literal with every quote doubled. Control characters other than
+// tab are dropped. maxLength > 0 cuts the text first.
+QString quoteText(const QString& text, int maxLength = 0);
+// A number literal: always '.' as decimal point, never locale text.
+QString numberLiteral(const Amount& value);
+QString numberLiteral(qint64 value);
+
+} // namespace host::db
