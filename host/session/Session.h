@@ -94,14 +94,14 @@ public:
             object.release();
             return std::unique_ptr<T>(typed);
         }
-        throw typeMismatch(progId);
+        throwTypeMismatch(progId);
     }
 
     db::HostDb& hostDb() { return *m_hostDb; }
     db::Database& database() { return *m_database; }
 
 private:
-    static std::runtime_error typeMismatch(const QString& progId);
+    [[noreturn]] static void throwTypeMismatch(const QString& progId);
     void loadCompanyAndUser();
 
     std::unique_ptr<db::Database> m_database;
