@@ -1,0 +1,25 @@
+#include "component/common/frmBuzy.h"
+
+#include "component/common/Ui.h"
+
+namespace component {
+
+frmBuzy::frmBuzy(Ui& ui) : Form(QStringLiteral("frmBuzy"), ui)
+{
+    setCaption(QStringLiteral("....."));
+    resize(5700, 885);
+    setStartUpPosition(StartUp::CenterOwner);
+}
+
+void frmBuzy::Show(Form* owner) { ui().showModeless(*this, owner); }
+
+void frmBuzy::setPercent(int percent)
+{
+    m_Percent = percent;
+    emit percentChanged(qint16(percent));
+    ui().processEvents();
+}
+
+void frmBuzy::setBallonTips(const QString& text) { ui().balloonTip(*this, text, MsgIcon::Information, 2000); }
+
+} // namespace component

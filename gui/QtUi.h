@@ -1,0 +1,46 @@
+#pragma once
+#include "component/common/Ui.h"
+
+#include <QHash>
+#include <QPointer>
+
+class QWidget;
+
+namespace gui {
+
+class FormView;
+
+// The Ui of the Qt program: standard dialogs, the registered views of the
+// windows, the override cursor, balloon tips and the desktop's "open".
+class QtUi : public component::Ui {
+public:
+    QtUi();
+
+    component::MsgAnswer MsgBox(const QString& text, component::MsgButtons buttons, component::MsgIcon icon,
+                                const QString& title) override;
+    QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString FileOpen(const QString& title, const QString& filter, const QString& folder) override;
+    void showModal(component::Form& form, component::Form* owner) override;
+    void showModeless(component::Form& form, component::Form* owner) override;
+    void processEvents() override;
+    void setBusy(bool busy) override;
+    void balloonTip(const component::Form& anchor, const QString& text, component::MsgIcon icon,
+                    int milliseconds) override;
+    void balloonTip(QPoint screenPos, const QString& text, component::MsgIcon icon, int milliseconds) override;
+    int shellExecute(const QString& verb, const QString& path) override;
+    component::ScreenInfo screen() const override;
+    std::optional<QRect> clientRect(const component::Form& form) const override;
+    std::unique_ptr<component::Grid> createGrid(component::GridEvents& events) override;
+
+    // The view showing the form, if any.
+    FormView* viewOf(const component::Form& form) const;
+
+private:
+    FormView* makeView(component::Form& form, component::Form* owner);
+    QWidget* dialogParent() const;
+
+    QHash<const component::Form*, QPointer<FormView>> m_views;
+    bool m_busy = false;
+};
+
+} // namespace gui

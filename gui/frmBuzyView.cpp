@@ -1,0 +1,32 @@
+#include "gui/frmBuzyView.h"
+
+#include "component/common/frmBuzy.h"
+#include "gui/Views.h"
+
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace gui {
+
+frmBuzyView::frmBuzyView(component::frmBuzy& form, QWidget* parent)
+    : FormView(form, parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* bar = new QProgressBar(this);
+    bar->setObjectName(QStringLiteral("progress"));
+    bar->setRange(0, 100);
+    bar->setValue(std::clamp(form.Percent(), 0, 100));
+    layout->addWidget(bar);
+    connect(&form, &component::frmBuzy::percentChanged, bar,
+            [bar](qint16 value) { bar->setValue(std::clamp(int(value), 0, 100)); });
+}
+
+void registerFrmBuzyView()
+{
+    registerView(QStringLiteral("frmBuzy"), [](component::Form& form, QWidget* parent) -> FormView* {
+        return new frmBuzyView(static_cast<component::frmBuzy&>(form), parent);
+    });
+}
+
+} // namespace gui
