@@ -133,3 +133,19 @@ CREATE TABLE layout (
     tekst   TEXT,
     PRIMARY KEY (sett, navn, versjon)
 );
+
+-- System locks: one row per lock kind while someone holds it. tatt and
+-- hjerteslag are wall-clock epoch milliseconds; the holder refreshes
+-- hjerteslag while it lives. prosesstart tells the holder's process apart
+-- from a later process with the same id on the same machine.
+CREATE TABLE systemlaas (
+    laastype    INTEGER PRIMARY KEY,
+    eier        TEXT NOT NULL,
+    beskrivelse TEXT,
+    bruker      TEXT,
+    maskin      TEXT,
+    prosess     INTEGER,
+    prosesstart TEXT,
+    tatt        INTEGER NOT NULL,
+    hjerteslag  INTEGER NOT NULL
+);

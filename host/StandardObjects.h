@@ -1,0 +1,11 @@
+#pragma once
+
+namespace host {
+
+class Session;
+
+// Registers the host's standard libraries (stock, items, storage
+// administration, item groups, system lock) by programmatic name.
+void registerStandardObjects(Session& us);
+
+} // namespace host

@@ -1,0 +1,62 @@
+#pragma once
+#include "host/core/Amount.h"
+#include "host/session/HostObject.h"
+#include "host/text/Array2D.h"
+
+#include <QDateTime>
+#include <QString>
+#include <optional>
+
+namespace host::qf_lager {
+
+// The host's stock library (qf_lager.storageC): stock figures of positions,
+// book stock at a moment, count adjustments and the filter lists.
+//
+// Book stock at a moment is the sum of the position's movement lines whose
+// transdato (dato when transdato is NULL) lies at or before the moment.
+// A position's inn - ut always equals the sum of all its movement lines.
+class storageC : public HostObject {
+public:
+    // Which positions a filter list shows.
+    enum ShowOption : qint16 {
+        ShowAll = 0,        // every position
+        ShowWithStock = 1,  // inn - ut above 0
+        ShowWithout = 2,    // inn - ut exactly 0
+        ShowNegative = 3,   // inn - ut below 0
+    };
+
+    Amount GetCalculatedStorage(const Amount& stockPositionId, const QString& countMoment);
+    void GetItemCount(const QString& item, const Amount& storageId, const Amount& locationId, Amount& in, Amount& out,
+                      Amount& reserved);
+    qint32 GetHighestStorageID(const Amount& storageId, const Amount& locationId, const QString& item);
+    bool p_hasStorage(const QString& item);
+    bool DoesItemExistInNullStore(const QString& item);
+    bool DoesItemExistInNullLocation(const QString& item, qint32 storageId);
+
+    // One adjustment record: position id, difference, count, [count moment,
+    // [number of sheet lines]], fields joined by character 6. Posts a count
+    // line and moves inn/ut so that the book stock at the count moment (now
+    // for AdjustStorage unless the record names a moment) equals the count.
+    // False with m_error when refused; nothing is changed then.
+    bool AdjustStorage(const QString& record);
+    bool AdjustStorageEx(const QString& record);
+
+    qint32 CountFilterListRowsEx(qint32 storageId, const QString& fromLocation, const QString& toLocation,
+                                 const QString& groupList, qint16 showOption, bool oldArticles);
+    text::Array2D GetCountFilterListEx(qint32 storageId, const QString& fromLocation, const QString& toLocation,
+                                       const QString& fieldList, const QString& groupList, qint16 showOption,
+                                       bool oldArticles);
+
+    QString m_error() const { return m_lastError; }
+
+private:
+    bool p_Adjust(const QString& record, bool momentRequired);
+    Amount p_BookStockAt(qint32 stockPositionId, const QDateTime& moment);
+    QString p_FilterFromWhere(qint32 storageId, const QString& fromLocation, const QString& toLocation,
+                              const QString& groupList, qint16 showOption, bool oldArticles);
+    QString p_PositionWhere(const QString& item, const Amount& storageId, const Amount& locationId);
+
+    QString m_lastError;
+};
+
+} // namespace host::qf_lager

@@ -1,0 +1,58 @@
+#pragma once
+#include "host/session/HostObject.h"
+#include "host/text/Array2D.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+class QTimer;
+
+namespace host::qelSyncLib {
+
+// The host's system-wide locks (qelSyncLib.qelSync). A lock of a kind is one
+// row of the company's lock table, so every process that opens the company
+// sees it. Its holder refreshes a heartbeat while it lives; a lock whose
+// heartbeat is older than ExpiryMs, or whose process on this machine has
+// ended, holds nothing and is cleared by the next one who looks.
+class qelSync : public HostObject {
+public:
+    static constexpr qint64 ExpiryMs = 120000;
+    static constexpr int HeartbeatMs = 15000;
+
+    qelSync();
+    ~qelSync() override;
+
+    // Silent: failures come back through results and m_error only; otherwise
+    // they are also written to the warning log.
+    bool SilentMode = false;
+
+    void Setup(Session& us);
+    QString GetNewGUID() const;
+    bool IsLockActive(qint32 kind);
+    bool ActivateLock(qint32 kind, const QString& owner, const QString& description);
+    bool DeActivateLock(qint32 kind, const QString& owner);
+    // Waits, with growing pauses, until no one holds the lock; false when
+    // limitMs ran out first.
+    bool AwaitLockRelease(qint32 kind, qint64 limitMs);
+
+    // The locks held now: kind, owner, description, user, machine, process,
+    // taken, last heartbeat, state ("aktiv" or "foreldet"); names in row 0.
+    text::Array2D GetLockList();
+    // Refreshes the heartbeat of every lock this object holds.
+    void Heartbeat();
+
+    QString m_error() const { return m_lastError; }
+
+private:
+    struct Holder;
+    bool p_Fail(const QString& why);
+    bool p_IsStale(const Holder& holder, qint64 nowMs) const;
+    Session& p_Session();
+
+    QString m_lastError;
+    QHash<qint32, QString> m_held; // kind -> owner, for the heartbeat
+    std::unique_ptr<QTimer> m_timer;
+};
+
+} // namespace host::qelSyncLib
