@@ -10,6 +10,9 @@ namespace host::db {
 
 enum class Backend { Sqlite, Postgres };
 
+// Existing: the company must be there; Create: make it when missing.
+enum class OpenMode { Existing, Create };
+
 // A failure of the database or of a statement; the message names the
 // statement and carries the backend's own text.
 class DbError : public std::runtime_error {
@@ -48,8 +51,9 @@ public:
 };
 
 // "postgresql://..." or a libpq keyword string opens a server company;
-// anything else is the path of an SQLite company file.
-std::unique_ptr<Database> openDatabase(const QString& target);
+// anything else is the path of an SQLite company file. A missing or broken
+// company gives a DbError with a one-line Norwegian message.
+std::unique_ptr<Database> openDatabase(const QString& target, OpenMode mode = OpenMode::Existing);
 bool isPostgresTarget(const QString& target);
 
 // Scope guard: rolls back unless commit() was called.

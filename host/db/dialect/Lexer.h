@@ -1,0 +1,55 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace host::db::dialect {
+
+struct Token {
+    enum class Kind : unsigned char {
+        Word,       // identifier or keyword
+        Quoted,     // [bracketed] or "quoted" identifier; text without the quotes
+        String,     // 'text' or N'text'; a literal
+        Number,     // 12, 1.5, .5, 1e3; a literal
+        Symbol,     // operators and punctuation: ( ) , . ; = <> != <= >= !< !> < > + - * / % & | ^ ~
+        End,
+    };
+    Kind kind = Kind::End;
+    qsizetype begin = 0;  // in the statement text
+    qsizetype length = 0; // whole token, quotes included
+    int literal = -1;     // literal index for String and Number
+
+    bool isLiteral() const { return kind == Kind::String || kind == Kind::Number; }
+};
+
+// A statement cut into tokens. Literals are numbered in order; the shape is
+// the token stream with every literal's value left out, so statements that
+// differ only in their literals share it.
+struct Lexed {
+    QString text;
+    std::vector<Token> tokens; // ends with an End token
+    std::vector<int> literalTokens; // token index of each literal
+    QString shape;
+
+    QStringView tokenText(const Token& token) const { return QStringView(text).mid(token.begin, token.length); }
+    // Identifier text (brackets and doubled quotes removed), or the word.
+    QString name(const Token& token) const;
+    // The literal as written (for comparing inlined literals).
+    QStringView literalText(int literal) const { return tokenText(tokens[size_t(literalTokens[size_t(literal)])]); }
+    bool isStringLiteral(int literal) const
+    {
+        return tokens[size_t(literalTokens[size_t(literal)])].kind == Token::Kind::String;
+    }
+    // The string literal's text, quotes removed and doubled quotes undone.
+    QString stringValue(int literal) const;
+    // A number written with a decimal point or an exponent.
+    bool isDecimal(int literal) const;
+    // The number literal: qlonglong when whole and in range, else double.
+    QVariant numberValue(int literal) const;
+};
+
+// Throws DbError (via the caller's message) on an unterminated string,
+// comment or identifier and on characters outside the dialect.
+Lexed lex(const QString& statement);
+
+} // namespace host::db::dialect
