@@ -1,10 +1,8 @@
 #pragma once
+#include "component/common/Form.h"
+
 #include <QDialog>
 #include <QPointer>
-
-namespace component {
-class Form;
-}
 
 namespace gui {
 

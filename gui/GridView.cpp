@@ -209,7 +209,20 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
         return false;
     if (!m_grid.userStartEdit(index.column() + 1, index.row() + 1))
         return false;
-    return QTableView::edit(index, trigger, event);
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // Typing replaces the cell's text; F2 goes on from its end.
+    if (trigger == EditKeyPressed)
+        keepEditorText();
+    return true;
+}
+
+void GridView::keepEditorText()
+{
+    if (auto* line = qobject_cast<QLineEdit*>(m_delegate->editor())) {
+        line->deselect();
+        line->end(false);
+    }
 }
 
 void GridView::openEditor(int col, int row)

@@ -67,6 +67,7 @@ protected:
 
 private:
     void applyWidths();
+    void keepEditorText();
     int styleAt(const QModelIndex& index) const;
 
     QtGrid& m_grid;

@@ -106,7 +106,8 @@ public:
     virtual void RedrawRow(int row) = 0;
     // Closes an open cell edit, dropping what was typed (no CheckEdit).
     virtual void EndEdit() = 0;
-    // Opens an edit of the cell, when StartEdit allows it.
+    // Opens an edit of the cell, when StartEdit allows it; its text is
+    // selected, so typing replaces it.
     virtual void EditCell(int col, int row) = 0;
     // The cell's rectangle on the screen, in pixels.
     virtual QRect CellRect(int col, int row) const = 0;
