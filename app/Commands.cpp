@@ -10,6 +10,7 @@ namespace {
 struct Entry {
     QString usage;
     Command command;
+    CommandKind kind = CommandKind::Console;
 };
 std::map<QString, Entry>& registry()
 {
@@ -18,9 +19,15 @@ std::map<QString, Entry>& registry()
 }
 } // namespace
 
-CommandRegistrar::CommandRegistrar(const QString& name, const QString& usage, Command command)
+CommandRegistrar::CommandRegistrar(const QString& name, const QString& usage, Command command, CommandKind kind)
 {
-    registry()[name] = Entry{usage, std::move(command)};
+    registry()[name] = Entry{usage, std::move(command), kind};
+}
+
+bool commandNeedsWidgets(const QString& name)
+{
+    const auto it = registry().find(name);
+    return it != registry().end() && it->second.kind == CommandKind::Widgets;
 }
 
 std::optional<Command> findCommand(const QString& name)

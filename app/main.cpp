@@ -60,6 +60,10 @@ int main(int argc, char** argv)
             printUsage();
             return 2;
         }
+        if (app::commandNeedsWidgets(args.first())) {
+            QApplication gui(argc, argv);
+            return runCommand(*command, args.mid(1));
+        }
         QCoreApplication core(argc, argv);
         return runCommand(*command, args.mid(1));
     }
