@@ -1,9 +1,9 @@
 #include "component/common/Layouts.h"
 
 #include "component/common/SubMini.h"
-#include "host/db/Schema.h"
 #include "host/session/Session.h"
 #include "host/text/TextTable.h"
+#include "tests/fixtures/CompanyFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,6 @@ using namespace component;
 namespace {
 
 const QChar CR(13);
-
-std::unique_ptr<host::Session> company()
-{
-    auto database = host::db::openDatabase(QStringLiteral(":memory:"));
-    host::db::createSchema(*database);
-    database->execute(QStringLiteral("insert into firma (nummer, navn, datoformat) values (1, 'Test', 'dmy')"));
-    return std::make_unique<host::Session>(std::move(database));
-}
 
 void storeLayout(host::Session& us, const QString& set, const QString& name, int version, const QString& text)
 {
@@ -205,26 +197,28 @@ TEST(Layouts, FillingTheTableAgainChangesNothing)
 
 TEST(Layouts, TheHostsLayoutWinsWhenItHasOne)
 {
-    const auto us = company();
+    fixtures::Company company;
+    host::Session* us = &company.us();
     const QString hostList = QStringLiteral("name") + QChar(6) + "label" + QChar(7) + "ident" + QChar(6) + "Varenr";
     storeLayout(*us, "StorageCount", "latList", 1, hostList);
     storeLayout(*us, "StorageCount", "latData", 1, QString());
     storeLayout(*us, "StorageCount_doubleCount", "latList", 2, hostList);
 
-    EXPECT_EQ(LoadLayout("StorageCount", "latList", 1, 0, us.get()), hostList) << "unchanged, though it lacks entries";
-    EXPECT_EQ(LoadLayout("StorageCount", "latData", 1, 0, us.get()), GetBuiltInLayout("StorageCount", "latData", 1))
+    EXPECT_EQ(LoadLayout("StorageCount", "latList", 1, 0, us), hostList) << "unchanged, though it lacks entries";
+    EXPECT_EQ(LoadLayout("StorageCount", "latData", 1, 0, us), GetBuiltInLayout("StorageCount", "latData", 1))
         << "an empty host answer falls back";
-    EXPECT_EQ(LoadLayout("StorageCount", "latDx", 1, 0, us.get()), GetBuiltInLayout("StorageCount", "latDx", 1));
-    EXPECT_EQ(LoadLayout("StorageCount_doubleCount", "latList", 1, 0, us.get()), "");
-    EXPECT_EQ(LoadLayout("StorageCount_doubleCount", "latList", 2, 0, us.get()), hostList);
-    EXPECT_EQ(LoadLayout("Storagecount_nulltelling_2", "latDx", 1, 0, us.get()), "");
+    EXPECT_EQ(LoadLayout("StorageCount", "latDx", 1, 0, us), GetBuiltInLayout("StorageCount", "latDx", 1));
+    EXPECT_EQ(LoadLayout("StorageCount_doubleCount", "latList", 1, 0, us), "");
+    EXPECT_EQ(LoadLayout("StorageCount_doubleCount", "latList", 2, 0, us), hostList);
+    EXPECT_EQ(LoadLayout("Storagecount_nulltelling_2", "latDx", 1, 0, us), "");
 }
 
 TEST(Layouts, AFailingHostPassesItsErrorOn)
 {
-    const auto us = company();
+    fixtures::Company company;
+    host::Session* us = &company.us();
     us->database().execute(QStringLiteral("drop table layout"));
-    EXPECT_ANY_THROW(LoadLayout("StorageCount", "latData", 1, 0, us.get()));
+    EXPECT_ANY_THROW(LoadLayout("StorageCount", "latData", 1, 0, us));
 }
 
 } // namespace

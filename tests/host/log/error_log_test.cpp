@@ -48,11 +48,11 @@ protected:
 TEST_F(ErrorLogTest, OneLinePerReportedError)
 {
     QelLibrary library;
-    library.Log().QelReportAllErrors("frmCount.p_SaveUserSettings", "Tillatelse nektet", 75, false);
+    library.Log().QelReportAllErrors("frmCount.p_SaveUserSettings", "Tillatelse nektet {0}", 75, false);
     library.Log().QelReportAllErrors("lcReg_CheckEdit", QString::fromUtf8("Linje én\r\nlinje to"), 800, false);
     const QStringList logged = lines();
     ASSERT_EQ(logged.size(), 2);
-    EXPECT_TRUE(logged[0].endsWith("frmCount.p_SaveUserSettings error 75: Tillatelse nektet")) << logged[0].toStdString();
+    EXPECT_TRUE(logged[0].endsWith("frmCount.p_SaveUserSettings error 75: Tillatelse nektet {0}")) << logged[0].toStdString();
     EXPECT_TRUE(logged[1].endsWith(QString::fromUtf8("lcReg_CheckEdit error 800: Linje én | linje to"))) << logged[1].toStdString();
     EXPECT_EQ(QFileInfo(logFilePath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
 }
