@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -131,6 +133,22 @@ TEST_F(FormViewsTest, ProgressWindowShowsItsBarAndGoesWithItsForm)
     buzy.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(view.isNull());
+}
+
+TEST_F(FormViewsTest, MessageBoxShowsIconButtonsAndLineBreaks)
+{
+    whileModal([](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Lagre endringer?");
+        EXPECT_EQ(box->text(), "Vil du lagre\nendringene?");
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(ui.MsgBox("Vil du lagre\rendringene?", component::MsgButtons::YesNoCancel, component::MsgIcon::Question,
+                        "Lagre endringer?"),
+              component::MsgAnswer::No);
 }
 
 TEST_F(FormViewsTest, MissingFilesAreTheShellsErrorTwo)
