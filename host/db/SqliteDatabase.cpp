@@ -102,6 +102,9 @@ SqliteDatabase::SqliteDatabase(const QString& path, OpenMode mode) : m_path(path
         throw DbError(QStringLiteral("Firmadatabasen %1 kan ikke åpnes: %2").arg(path, why).toStdString());
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // A misspelt "name" must fail, not turn into a text.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     sqlite3_create_collation_v2(m_db, "hostci", SQLITE_UTF8, nullptr, hostciCollation, nullptr);
     const int likeFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -179,6 +182,7 @@ sqlite3_stmt* SqliteDatabase::prepared(const QString& sql)
         }
     }
     m_statements.insert(sql, stmt);
+    ++m_prepared;
     return stmt;
 }
 

@@ -35,6 +35,8 @@ public:
     bool inTransaction() const override { return m_depth > 0; }
 
     QString path() const { return m_path; }
+    // Statements prepared so far (a repeated statement is not prepared again).
+    qint64 preparedCount() const { return m_prepared; }
 
     // A statement run straight on the engine, prepared once: what the
     // benchmarks hold the layers above against.
@@ -71,6 +73,7 @@ private:
     sqlite3* m_db = nullptr;
     QHash<QString, sqlite3_stmt*> m_statements;
     int m_depth = 0;
+    qint64 m_prepared = 0;
 };
 
 } // namespace host::db

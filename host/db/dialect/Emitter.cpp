@@ -232,27 +232,37 @@ private:
             const Expr& b = *e.args[1];
             if (e.dateArithmetic) {
                 const bool dateFirst = a.type == Type::DateTime;
-                return m_target.addDays(expr(dateFirst ? a : b), expr(dateFirst ? b : a), e.op == QLatin1String("-"));
+                const QString left = expr(a);
+                const QString right = expr(b);
+                return m_target.addDays(dateFirst ? left : right, dateFirst ? right : left, e.op == QLatin1String("-"));
             }
+            const QString left = expr(a);
+            const QString right = expr(b);
             if (e.concatenation)
-                return m_target.concat(expr(a), expr(b));
-            return QLatin1Char('(') + expr(a) + QLatin1Char(' ') + e.op + QLatin1Char(' ') + expr(b) + QLatin1Char(')');
+                return m_target.concat(left, right);
+            return QLatin1Char('(') + left + QLatin1Char(' ') + e.op + QLatin1Char(' ') + right + QLatin1Char(')');
         }
         case Kind::Compare: {
             const QString left = comparedLeft(*e.args[0], {e.args[1].get()});
-            return left + QLatin1Char(' ') + e.op + QLatin1Char(' ') + expr(*e.args[1]);
+            const QString right = expr(*e.args[1]);
+            return left + QLatin1Char(' ') + e.op + QLatin1Char(' ') + right;
         }
         case Kind::And:
         case Kind::Or:
-            return QLatin1Char('(') + expr(*e.args[0]) +
-                (e.kind == Kind::And ? QLatin1String(" AND ") : QLatin1String(" OR ")) + expr(*e.args[1]) +
-                QLatin1Char(')');
+        {
+            const QString left = expr(*e.args[0]);
+            const QString right = expr(*e.args[1]);
+            return QLatin1Char('(') + left + (e.kind == Kind::And ? QLatin1String(" AND ") : QLatin1String(" OR ")) +
+                right + QLatin1Char(')');
+        }
         case Kind::Not:
             return QLatin1String("NOT (") + expr(*e.args[0]) + QLatin1Char(')');
         case Kind::Between: {
             const QString value = comparedLeft(*e.args[0], {e.args[1].get(), e.args[2].get()});
+            const QString low = expr(*e.args[1]);
+            const QString high = expr(*e.args[2]);
             return QLatin1Char('(') + value + (e.negated ? QLatin1String(" NOT BETWEEN ") : QLatin1String(" BETWEEN ")) +
-                expr(*e.args[1]) + QLatin1String(" AND ") + expr(*e.args[2]) + QLatin1Char(')');
+                low + QLatin1String(" AND ") + high + QLatin1Char(')');
         }
         case Kind::InList: {
             std::vector<const Expr*> items;
@@ -266,8 +276,11 @@ private:
                 list.join(QLatin1String(", ")) + QLatin1Char(')');
         }
         case Kind::InQuery:
-            return expr(*e.args[0]) + (e.negated ? QLatin1String(" NOT IN (") : QLatin1String(" IN (")) +
-                query(*e.query) + QLatin1Char(')');
+        {
+            const QString value = expr(*e.args[0]);
+            return value + (e.negated ? QLatin1String(" NOT IN (") : QLatin1String(" IN (")) + query(*e.query) +
+                QLatin1Char(')');
+        }
         case Kind::Like: {
             const QString value = expr(*e.args[0]);
             const QString pattern = expr(*e.args[1]);
@@ -291,8 +304,10 @@ private:
             if (e.hasOperand)
                 sql += QLatin1Char(' ') + expr(*e.args[i++]);
             const size_t end = e.hasElse ? e.args.size() - 1 : e.args.size();
-            for (; i + 1 < end; i += 2)
-                sql += QLatin1String(" WHEN ") + expr(*e.args[i]) + QLatin1String(" THEN ") + expr(*e.args[i + 1], true);
+            for (; i + 1 < end; i += 2) {
+                sql += QLatin1String(" WHEN ") + expr(*e.args[i]);
+                sql += QLatin1String(" THEN ") + expr(*e.args[i + 1], true);
+            }
             if (e.hasElse)
                 sql += QLatin1String(" ELSE ") + expr(*e.args.back(), true);
             return sql + QLatin1String(" END");

@@ -119,7 +119,8 @@ private:
     }
 
     // a.b.c, c..name, [x].y; empty parts allowed between dots.
-    std::vector<QString> multipartName()
+    // endsWithStar: the name is followed by ".*" (q.*), left at the "*".
+    std::vector<QString> multipartName(bool* endsWithStar = nullptr)
     {
         std::vector<QString> parts{name()};
         while (isSymbol(".")) {
@@ -128,8 +129,12 @@ private:
                 parts.emplace_back();
                 continue;
             }
-            if (isSymbol("*"))
-                break; // q.* is read by the caller
+            if (isSymbol("*")) {
+                if (!endsWithStar)
+                    unexpected();
+                *endsWithStar = true;
+                break;
+            }
             parts.push_back(name());
         }
         return parts;
@@ -320,8 +325,9 @@ private:
         // q.*, c..lager.*
         if (isName(peek())) {
             const size_t save = m_pos;
-            std::vector<QString> parts = multipartName();
-            if (acceptSymbol("*")) {
+            bool star = false;
+            std::vector<QString> parts = multipartName(&star);
+            if (star && acceptSymbol("*")) {
                 item.star = true;
                 item.starQualifier = parts.back();
                 return item;
@@ -636,12 +642,11 @@ private:
             ++m_pos;
             return make(Expr::Kind::Now);
         }
-        if (t.kind == K::Word && isSymbol("(", 1) && !isReserved(t))
+        // left( and right( are the text functions, not joins.
+        if (t.kind == K::Word && isSymbol("(", 1) && (!isReserved(t) || isWord("left") || isWord("right")))
             return functionCall();
         if (isName(t)) {
             std::vector<QString> parts = multipartName();
-            if (isSymbol("*"))
-                unexpected();
             ExprPtr e = make(Expr::Kind::Column);
             e->name = parts.back();
             if (parts.size() > 1) {
