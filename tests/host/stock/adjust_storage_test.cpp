@@ -113,30 +113,31 @@ TEST_F(AdjustStorage, ARefusedRecordChangesNothing)
     struct Case {
         const char* why;
         QString record;
-        bool ex;
+        bool ex;     // AdjustStorageEx
+        const char* says; // part of m_error
     } cases[] = {
-        {"no such position", record({"999", "1", "1"}), false},
-        {"position id not a whole number", record({"1.5", "1", "1"}), false},
-        {"position id text", record({"abc", "1", "1"}), false},
-        {"position id 0", record({"0", "1", "1"}), false},
-        {"too few fields", record({"1", "1"}), false},
-        {"empty record", QString(), false},
-        {"count not a number", record({"1", "1", "mange"}), false},
-        {"count empty", record({"1", "1", ""}), false},
-        {"difference not a number", record({"1", "x", "3"}), false},
-        {"moment not a date", record({"1", "1", "3", "31/02/2024 10:00:00"}), true},
-        {"moment in the future", record({"1", "1", "3", "07/05/2024 10:00:00"}), true},
-        {"past count without a moment", record({"1", "1", "3"}), true},
-        {"hostile text", record({"1; delete from c..varelager", "1", "3"}), false},
+        {"no such position", record({"999", "1", "1"}), false, "Lagerposisjon 999 finnes ikke"},
+        {"position id not a whole number", record({"1.5", "1", "1"}), false, "lagerposisjon"},
+        {"position id text", record({"abc", "1", "1"}), false, "lagerposisjon"},
+        {"position id 0", record({"0", "1", "1"}), false, "lagerposisjon"},
+        {"too few fields", record({"1", "1"}), false, "for få felt"},
+        {"empty record", QString(), false, "for få felt"},
+        {"count not a number", record({"1", "1", "mange"}), false, "telling"},
+        {"count empty", record({"1", "1", ""}), false, "telling"},
+        {"difference not a number", record({"1", "x", "3"}), false, "differanse"},
+        {"moment not a date", record({"1", "1", "3", "31/02/2024 10:00:00"}), true, "Ugyldig telletidspunkt"},
+        {"moment in the future", record({"1", "1", "3", "07/05/2024 10:00:00"}), true, "frem i tid"},
+        {"past count without a moment", record({"1", "1", "3"}), true, "mangler telletidspunkt"},
+        {"hostile text", record({"1; delete from c..varelager", "1", "3"}), false, "lagerposisjon"},
     };
     const QString before = snapshot();
     for (const Case& c : cases) {
         const bool posted = c.ex ? stock->AdjustStorageEx(c.record) : stock->AdjustStorage(c.record);
         EXPECT_FALSE(posted) << c.why;
-        EXPECT_FALSE(stock->m_error().isEmpty()) << c.why;
+        EXPECT_TRUE(stock->m_error().contains(QString::fromUtf8(c.says), Qt::CaseInsensitive))
+            << c.why << ": " << stock->m_error().toStdString();
         EXPECT_EQ(snapshot(), before) << c.why;
     }
-    EXPECT_TRUE(stock->m_error().contains(QStringLiteral("telletidspunkt"), Qt::CaseInsensitive));
 }
 
 TEST_F(AdjustStorage, AFailureHalfWayLeavesNeitherLineNorFigures)

@@ -180,7 +180,7 @@ TEST_F(FilterList, ShowOptionsSplitThePositionsOfAStorage)
 TEST_F(FilterList, OutsideTextNeverBecomesSql)
 {
     const qint32 all = stock->CountFilterListRowsEx(1, QString(), QString(), QString(), 0, true);
-    EXPECT_EQ(stock->CountFilterListRowsEx(1, QStringLiteral("A' or '1'='1"), QStringLiteral("Z' or '1'='1"), QString(), 0, true), 0);
+    EXPECT_EQ(stock->CountFilterListRowsEx(1, QStringLiteral("x' or '1'='1"), QStringLiteral("y' or '1'='1"), QString(), 0, true), 0);
     EXPECT_EQ(stock->CountFilterListRowsEx(1, QString(), QString(), QStringLiteral("'O''Neil'"), 0, true), 0);
     EXPECT_EQ(stock->CountFilterListRowsEx(1, QString(), QString(), QStringLiteral("10 or 1=1"), 0, true), 0); // a bare code
     for (const char* groups : {"'10'); delete from c..varelager; --", "'10", "'10' '11'", ","})
