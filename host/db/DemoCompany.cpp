@@ -534,6 +534,8 @@ DemoSummary buildDemoCompany(Database& database, const DemoOptions& options)
                          {QStringLiteral("varenr"), QStringLiteral("varelagerid"), QStringLiteral("transdato"),
                           QStringLiteral("dato"), QStringLiteral("antall"), QStringLiteral("Total"),
                           QStringLiteral("pickid"), QStringLiteral("sign")});
+        // The company keeps datetimes without a zone; UTC arithmetic keeps the
+        // wall-clock fields the same on every machine (no daylight saving).
         const QDateTime dayStart(anchor, QTime(0, 0), Qt::UTC);
         const QString countSign = QStringLiteral("demo");
         qint64 pick = 5000;

@@ -59,7 +59,7 @@ qint32 qf_lagerAdm::CreateNewLocation(const QString& name, qint32 storageId)
         // it would later delete it as its own.
         const QString where = QStringLiteral(" where lagerid = %1 and navn = %2").arg(numberLiteral(qint64(storageId)), quoteText(trimmed));
         if (!us.db().select(QStringLiteral("select id from c..varelokasjon") + where).rows.empty())
-            return refuse(QStringLiteral("Lokasjonen %1 finnes allerede på lager %2").arg(trimmed).arg(storageId));
+            return refuse(QStringLiteral("Lokasjonen %1 finnes allerede på lager %2").arg(trimmed, QString::number(storageId)));
         us.db().execute(QStringLiteral("insert into c..varelokasjon (navn, lagerid) values (%1, %2)")
                             .arg(quoteText(trimmed), numberLiteral(qint64(storageId))));
         const QVariant id = us.hostDb().scalar(QStringLiteral("select max(id) as it from c..varelokasjon") + where);
