@@ -167,6 +167,10 @@ TEST_P(SqliteRewrite, WritesTheBackendsSql)
     EXPECT_EQ(st.sql, QString::fromUtf8(c.sql));
     EXPECT_EQ(paramTexts(st.params), c.params);
     EXPECT_EQ(flags(st.datetimeColumns), QString::fromLatin1(c.datetimeColumns));
+    // And SQLite takes it, with its parameters.
+    dbtest::Company company;
+    host::db::Transaction undo(company.database());
+    EXPECT_NO_THROW(company.database().query(st.sql, st.params));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SqliteRewrite, ::testing::ValuesIn(sqliteCases));
