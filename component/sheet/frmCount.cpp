@@ -1,0 +1,90 @@
+#include "component/sheet/frmCount.h"
+
+#include "component/common/Ui.h"
+#include "component/common/WindowRoutines.h"
+#include "host/core/Error.h"
+#include "host/session/Session.h"
+#include "host/search/QSoek.h"
+#include "host/stock/qf_lagerAdm.h"
+#include "host/stock/qf_vare.h"
+#include "host/stock/storageC.h"
+#include "host/sync/qelSync.h"
+#include "host/ui/IconManager.h"
+
+namespace component {
+
+namespace {
+// The window's size as designed, in twips.
+constexpr int DesignWidth = 17340;
+constexpr int DesignHeight = 7440;
+} // namespace
+
+frmCount::frmCount(Ui& ui) : Form(QStringLiteral("frmCount"), ui), m_lcReg(ui.createGrid(*this))
+{
+    resize(DesignWidth, DesignHeight);
+    cmbTid.setEnabled(false);
+    txtdager.setText(QStringLiteral("1"));
+}
+
+frmCount::~frmCount() = default;
+
+void frmCount::setUs(host::Session* us)
+{
+    m_us = us;
+}
+
+void frmCount::DoubleCountRelease::operator()(DoubleCount* handler) const { delete handler; }
+
+void frmCount::Load()
+{
+    if (m_loaded)
+        return;
+    if (!m_us)
+        throw host::Error(QStringLiteral("No connection"));
+    m_loaded = true;
+
+    // The icon manager is the host's nicety: a host without one still shows the sheet.
+    if (m_us->hasObject(QString::fromLatin1(host::ui::qIconManager::ProgId)))
+        m_us->create<host::ui::qIconManager>(QString::fromLatin1(host::ui::qIconManager::ProgId))
+            ->SetIcon(hWnd(), QStringLiteral("QEL"));
+
+    m_Messages.Clear();
+    m_ListLayout.Clear();
+    m_SheetData.Clear();
+    BusyPointer(ui());
+
+    m_LagerAdm = m_us->create<host::qf_LagerAdmlib::qf_lagerAdm>(QStringLiteral("qf_LagerAdmlib.qf_lagerAdm"));
+    m_Storage = m_us->create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
+    m_Vare = m_us->create<host::qf_varelib::qf_vare>(QStringLiteral("qf_varelib.qf_vare"));
+
+    p_InitSheet();
+    CenterForm(*this);
+    p_SetCountDateToday();
+    NormalPointer(ui());
+}
+
+QString frmCount::cell(int row, int dataCol) const
+{
+    return dataCol > 0 ? m_SheetData.TextArray(dataCol, row) : QString();
+}
+
+void frmCount::setCell(int row, int dataCol, const QString& text)
+{
+    if (dataCol > 0 && row > 0)
+        m_SheetData.SetTextArray(dataCol, row, text);
+}
+
+QString frmCount::keyOf(int dataCol) const
+{
+    const int nameCol = m_ListLayout.FindColumn(QStringLiteral("name"), 1, 1);
+    return dataCol > 0 && nameCol > 0 ? m_ListLayout.TextArray(nameCol, dataCol) : QString();
+}
+
+void frmCount::p_LogError(const QString& procName, const std::exception& e)
+{
+    const auto* error = dynamic_cast<const host::Error*>(&e);
+    const QString description = error ? error->description() : QString::fromUtf8(e.what());
+    m_ErrorLog.p_LogError(m_us, procName, description, error ? error->number() : 0, false);
+}
+
+} // namespace component

@@ -1,0 +1,250 @@
+#pragma once
+#include "component/common/ErrorLogging.h"
+#include "component/common/Form.h"
+#include "component/common/Grid.h"
+#include "component/sheet/Controls.h"
+#include "host/core/Amount.h"
+#include "host/text/TextTable.h"
+#include "host/ui/MenuService.h"
+
+#include <QString>
+#include <memory>
+
+namespace host {
+class HostObject;
+class Session;
+namespace qf_lager {
+class storageC;
+}
+namespace qf_varelib {
+class qf_vare;
+}
+namespace qf_LagerAdmlib {
+class qf_lagerAdm;
+}
+namespace qelSyncLib {
+class qelSync;
+}
+namespace QSoekLib {
+class QSoek;
+}
+} // namespace host
+
+namespace component {
+
+using host::text::TextTable;
+
+class DoubleCount;
+class frmBuzy;
+
+// The count sheet: one line per item, storage and location with the counted
+// quantity beside the book stock of the count moment. This class holds the
+// window's state and handlers; gui/frmCountView draws it. Its routines are
+// split by concern over the files of this folder (load and layout, moment
+// and figures, cell display, editing, lines, look-ups, double counts,
+// commands, settings) and component/save (saving under the system lock).
+//
+// The sheet's state is open: the imports, the zero count and the fetch by
+// filter fill it from their own folders, and the tests read it.
+class frmCount : public Form, public GridEvents, public host::ui::CommandBarEvents {
+    Q_OBJECT
+public:
+    explicit frmCount(Ui& ui);
+    ~frmCount() override;
+
+    // The session, set by reference before the window loads; the window's
+    // double-count handler is created at the same moment.
+    void setUs(host::Session* us);
+    host::Session* us() const { return m_us; }
+
+    // Loads the window (icon, tables, host libraries, p_InitSheet, centred,
+    // count date today). Runs once; the entry class calls it before showing.
+    void Load();
+    bool isLoaded() const { return m_loaded; }
+
+    // --- public members the host reaches through TheForm ---
+    void Save();
+    bool p_DoesItemExist(const QString& id);
+    bool p_DoesItemExistEx(const QString& id, QString& itemFromEan);
+    bool p_DoesEANExist(const QString& ean);
+    // The item's stock positions in a storage (count-file import).
+    QString GetArticlesInStorage(const QString& item, qint32 storageId);
+    // Called by the smart search with the chosen value.
+    void smart_ItemSelected(const QString& value, int rowIndex);
+
+    // --- controls of the window (the view mirrors them) ---
+    TextBox txtDate;
+    Button cmdTellDate{QStringLiteral("...")};
+    ComboBox cmbTid;
+    TextBox txtdager{QStringLiteral("1")};
+    Label lblDato{QStringLiteral("Telledato")};
+    Label lblTidspunkt{QStringLiteral("Tidspunkt")};
+    Label lblAdvarsel{QStringLiteral("Advarsel dersom varen er telt siste")};
+    Label lbldager{QStringLiteral("dag(er)")};
+    CheckBox chkShowBaseAmount{QStringLiteral("Vis antall i grunnenhet")};
+    CheckBox chkShowReserved{QStringLiteral("visreserverte")};
+    Grid& lcReg() { return *m_lcReg; }
+    // The command bars and the status bar; null before the window loaded.
+    host::ui::qribbonhandler* menuService() const { return m_Menu.get(); }
+
+    // --- events of the controls, raised by the view (or a test) ---
+    void txtDate_LostFocus();
+    void cmdTellDate_Click();
+    void cmbTid_Click();
+    void txtdager_Change();
+    void txtdager_LostFocus();
+    void chkShowReserved_Click();
+    void chkShowBaseAmount_Click();
+
+    // --- the sheet table and its columns ---
+    // Data column numbers of the keys: the key's row in m_ListLayout, 0 when
+    // the layout lacks it. Data column 1 is the stock position id.
+    struct Columns {
+        int ident = 0, itemname = 0, storage_id = 0, storage = 0, location_id = 0, location = 0;
+        int inn = 0, out = 0, reserved = 0, amount = 0, count = 0, differ = 0;
+        int UnitConversionFactor = 0, unit = 0, baseUnit = 0;
+    };
+    static constexpr int StockIdColumn = 1;
+    // A cell of the sheet table; empty for column 0 (a key the layout lacks).
+    QString cell(int row, int dataCol) const;
+    // Writes a cell; a write to column 0 is dropped.
+    void setCell(int row, int dataCol, const QString& text);
+    // The key (latList "name") of a data column.
+    QString keyOf(int dataCol) const;
+
+    // --- load and layout (frmCountLayout.cpp) ---
+    void p_InitSheet();
+    void p_RefreshSheet();
+    void p_ShowLineCount();
+    void p_StoreSheet();
+    void p_ClearStoredSheet();
+    // The section of the stored sheet: "Session_c" and the company number.
+    QString storedSheetSection() const;
+
+    // --- count moment and stock figures (frmCountMoment.cpp, frmCountFigures.cpp) ---
+    bool p_IsHistoricCount();
+    host::Amount p_GetConversionFactor(int row) const;
+    void p_FillStockFigures(int row, bool noRedraw);
+    void p_RecalculateForMoment();
+    // Book stock of a line at the count moment.
+    host::Amount p_BookStock(int row);
+    // txtDate, a blank and the time value of the selected time of day.
+    QString p_SelectedMoment() const;
+    // The last step of the load: the count date is today.
+    void p_SetCountDateToday();
+
+    // --- cell display and look (frmCountDisplay.cpp) ---
+    QString lcReg_Fetch(int col, int row);
+    void lcReg_FetchLayout(int col, int row, CellLook& look);
+
+    // --- line entry and editing (frmCountEditing.cpp, frmCountLines.cpp) : H8
+    // The GridEvents overrides StartEdit, CheckEdit, ButtonClick, JumpKey,
+    // Click, SelChange and LookupKey route to these; they are added with them.
+    void lcReg_StartEdit(int col, int row, bool& cancel);
+    void lcReg_CheckEdit(int col, int row, QString& text, bool& cancel);
+    void lcReg_ButtonClick(int col, int row, const QString& text);
+    void lcReg_JumpKey(int col, int row, int keyCode, bool& handled);
+    void lcReg_Click(int col, int row);
+    void lcReg_SelChange(int col, int row);
+    void lcReg_LookupKey(int col, int row);
+    void p_SetItemOnLine(QString& item, int row);
+    void p_ClearLine(int row);
+    void p_EnsureEmptyLastLine();
+    void p_SelectStorageOrLocation(int row, int col, bool storage);
+    bool p_IsDuplicateLine(const QString& item, int row, bool silent, int startRow);
+    qint32 p_CreateLocation(const QString& name, qint32 storageId, bool silent);
+    void p_DeleteCreatedLocations(qint32 locationId);
+    void p_SetLineUnit(int row, const QString& unit);
+    bool p_InitSmartSearch();
+    bool p_HasPackages();
+
+    // --- look-ups (frmCountLookups.cpp) : H8
+    QString p_GetItemFromEAN(const QString& ean);
+    void p_GetItemStorages(TextTable& list, const QString& item);
+    void p_GetStorageLocations(TextTable& list, qint32 storageId, const QString& item);
+    void p_GetItemLocations(TextTable& list, qint32 storageId, const QString& item);
+    QString p_SearchItem(const QString& typedId);
+
+    // --- double counts (frmCountDoubleCount.cpp) : H8
+    void p_SetDoubleCountHandling(const QString& option);
+    void p_SetIsImportCountInBaseAmount(bool flag);
+    void p_CheckCountedBefore(int row, QString& count);
+    void p_CheckDoubleCount(int row, QString& count);
+    DoubleCount* doubleCount() const { return m_DoubleCount.get(); }
+
+    // --- commands (frmCountCommands.cpp) : H9
+    // The command bars' event (CommandBarEvents::CB_Execute) routes here; the
+    // override is added with it.
+    void p_ExecuteCommand(const host::ui::CommandControl& control);
+    void p_AddLine();
+    void p_InsertLine(int row);
+    void p_RemoveCurrentLine();
+    void p_RemoveLine(int row);
+    void p_Print();
+
+    // --- saving and the system lock (component/save/...) : H9
+    void p_Clean();
+    void p_ShowError(const QString& routine, const QString& description, bool descriptionOnly);
+    void p_InitSystemLock();
+    bool p_IsOrderLockActive();
+    void p_ActivateCountLock(const QString& description);
+    void p_DeActivateCountLock();
+    void p_AwaitOrderLockRelease(qint32 kind, qint64 limitMs);
+    void p_CheckLockPause(int line, frmBuzy& progress, const QString& description, const QString& caption);
+
+    // --- settings and closing (frmCountSettings.cpp) : H9
+    // First activation (Form::Activated) and closing (Form::QueryClose) are
+    // overridden there.
+    void p_LoadSettings();
+    void p_SaveUserSettings();
+
+    // --- module state ---
+    TextTable m_SheetData;
+    TextTable m_ListLayout;
+    TextTable m_Messages;
+    TextTable m_CommandLayout;
+    TextTable m_CreatedLocations;
+    Columns m_Col;
+    QString m_CountMoment;
+    bool m_IsDirty = false;
+    bool m_IsBulkLoading = false;
+    bool m_FillInCount = false;
+    bool m_IsCountInBaseAmount = false;
+    QString m_TempFile;
+    // The last error text of the sheet (a failed save).
+    QString m_error;
+
+    // Host libraries, created at load.
+    std::unique_ptr<host::qf_LagerAdmlib::qf_lagerAdm> m_LagerAdm;
+    std::unique_ptr<host::qf_lager::storageC> m_Storage;
+    std::unique_ptr<host::qf_varelib::qf_vare> m_Vare;
+    std::unique_ptr<host::ui::qribbonhandler> m_Menu;
+    // Released where its class is complete (frmCount.cpp).
+    struct DoubleCountRelease {
+        void operator()(DoubleCount* handler) const;
+    };
+    std::unique_ptr<DoubleCount, DoubleCountRelease> m_DoubleCount;
+    // Created on first need.
+    std::unique_ptr<host::QSoekLib::QSoek> m_Search;
+    std::unique_ptr<host::HostObject> m_Smart;       // qTypeSearchLib.qTemplate
+    std::unique_ptr<host::HostObject> m_Report;      // qelreportlib.qelreport
+    std::unique_ptr<host::qelSyncLib::qelSync> m_Sync;
+    QString m_SyncOwner;
+    ErrorLogging m_ErrorLog;
+
+protected:
+    // GridEvents: the display and the look of the cells.
+    QString Fetch(Grid& grid, int col, int row) override { return lcReg_Fetch(col, row); }
+    void FetchLayout(Grid& grid, int col, int row, CellLook& look) override { lcReg_FetchLayout(col, row, look); }
+
+private:
+    // The time value of the selected time of day ("value" of its message).
+    QString p_TimeValue() const;
+    void p_LogError(const QString& procName, const std::exception& e);
+
+    host::Session* m_us = nullptr;
+    std::unique_ptr<Grid> m_lcReg;
+    bool m_loaded = false;
+};
+
+} // namespace component

@@ -1,0 +1,103 @@
+#include "component/sheet/frmCount.h"
+
+#include "component/common/Layouts.h"
+#include "component/common/ListLayout.h"
+#include "component/common/SubMini.h"
+#include "component/common/WindowRoutines.h"
+#include "host/session/Session.h"
+#include "host/settings/SettingsStore.h"
+
+namespace component {
+
+namespace {
+const QString LayoutSet = QStringLiteral("StorageCount");
+const QString SettingsApp = QStringLiteral("qTally");
+const QString ListDataKey = QStringLiteral("ListData");
+} // namespace
+
+void frmCount::p_InitSheet()
+{
+    m_IsDirty = false;
+    m_IsBulkLoading = false;
+
+    m_Menu = m_us->create<host::ui::qribbonhandler>(QString::fromLatin1(host::ui::qribbonhandler::ProgId));
+    m_Menu->setupmenu(*this, m_us, LayoutSet);
+    m_CommandLayout.SetText(m_Menu->Layout());
+    m_Menu->AddStatusBar(2, QStringLiteral("0,200"));
+
+    m_Messages.SetText(LoadLayout(LayoutSet, QStringLiteral("latData"), 1, 0, m_us));
+    setCaption(GetMessage(QStringLiteral("form_caption"), m_Messages) + QStringLiteral(" (")
+               + GetMessage(QStringLiteral("user"), m_Messages)
+               + m_us->getprop(QStringLiteral("user_name"), QString()).toString() + QStringLiteral(")"));
+    chkShowReserved.setCaption(GetMessage(QStringLiteral("show_reserved"), m_Messages));
+    lblDato.setCaption(GetMessage(QStringLiteral("telledato"), m_Messages));
+
+    m_ListLayout.SetText(LoadLayout(LayoutSet, QStringLiteral("latList"), 1, 0, m_us));
+    ApplyListLayout(lcReg(), m_ListLayout);
+
+    const auto column = [this](const char* key) {
+        return FindKeyRow(QStringLiteral("name"), QString::fromLatin1(key), m_ListLayout);
+    };
+    m_Col.ident = column("ident");
+    m_Col.itemname = column("itemname");
+    m_Col.storage_id = column("storage_id");
+    m_Col.storage = column("storage");
+    m_Col.location_id = column("location_id");
+    m_Col.location = column("location");
+    m_Col.inn = column("inn");
+    m_Col.out = column("out");
+    m_Col.reserved = column("reserved");
+    m_Col.amount = column("amount");
+    m_Col.count = column("count");
+    m_Col.differ = column("differ");
+    m_Col.UnitConversionFactor = column("UnitConversionFactor");
+    m_Col.unit = column("unit");
+    m_Col.baseUnit = column("baseUnit");
+
+    cmbTid.Clear();
+    for (const QString& key : {QStringLiteral("cmb1"), QStringLiteral("cmb2")})
+        cmbTid.AddItem(GetMessage(key, m_Messages),
+                       ToLong(LookupValue(QStringLiteral("name"), key, QStringLiteral("id"), m_Messages)));
+    cmbTid.setListIndex(0);
+
+    p_ShowLineCount();
+}
+
+void frmCount::p_RefreshSheet()
+{
+    BusyPointer(ui());
+    lcReg().Refresh();
+    p_ShowLineCount();
+    NormalPointer(ui());
+}
+
+void frmCount::p_ShowLineCount()
+{
+    if (m_Menu)
+        m_Menu->SetPanelText(2, QString::number(m_SheetData.RowCount()) + QLatin1Char(' ')
+                                    + GetMessage(QStringLiteral("lines"), m_Messages));
+}
+
+QString frmCount::storedSheetSection() const
+{
+    return QStringLiteral("Session_c") + m_us->getprop(QStringLiteral("client_number"), QStringLiteral("0")).toString();
+}
+
+void frmCount::p_StoreSheet()
+{
+    try {
+        host::settings::SettingsStore().write(SettingsApp, storedSheetSection(), ListDataKey, m_SheetData.Text());
+    } catch (...) {
+        // The stored copy is a safety net; the sheet itself is unharmed.
+    }
+}
+
+void frmCount::p_ClearStoredSheet()
+{
+    try {
+        host::settings::SettingsStore().write(SettingsApp, storedSheetSection(), ListDataKey, QString());
+    } catch (...) {
+    }
+}
+
+} // namespace component

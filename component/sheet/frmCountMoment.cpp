@@ -1,0 +1,163 @@
+#include "component/sheet/frmCount.h"
+
+#include "component/common/DateFormat.h"
+#include "component/common/SubMini.h"
+#include "component/common/Ui.h"
+#include "component/common/WindowRoutines.h"
+#include "component/common/frmBuzy.h"
+#include "host/core/Error.h"
+#include "host/session/Session.h"
+#include "host/stock/storageC.h"
+#include "host/ui/Calendar.h"
+
+namespace component {
+
+namespace {
+constexpr int DateTipMs = 8000;
+
+QString dateText(const QVariant& value, const host::Session* us)
+{
+    return FormatDateText(value, 0, 0, QString(), us).toString();
+}
+} // namespace
+
+QString frmCount::p_TimeValue() const
+{
+    return LookupValue(QStringLiteral("label"), cmbTid.Text(), QStringLiteral("value"), m_Messages);
+}
+
+QString frmCount::p_SelectedMoment() const { return txtDate.Text() + QLatin1Char(' ') + p_TimeValue(); }
+
+void frmCount::p_SetCountDateToday()
+{
+    txtDate.setText(dateText(m_us->clock().today(), m_us));
+    m_CountMoment = txtDate.Text();
+}
+
+bool frmCount::p_IsHistoricCount()
+{
+    // The date as typed reads in the session's order, as it was written.
+    const std::optional<QDateTime> date = readDate(txtDate.Text(), dateOrderOf(m_us->Textdateformat()),
+                                                   m_us->clock().today().year());
+    const bool historic = !date || date->date() != m_us->clock().today();
+    chkShowReserved.setEnabled(!historic);
+    if (historic)
+        chkShowReserved.setValue(false);
+    return historic;
+}
+
+void frmCount::txtDate_LostFocus()
+{
+    const QDate today = m_us->clock().today();
+    const DateOrder order = dateOrderOf(m_us->Textdateformat());
+    const QString todayText = dateText(today, m_us);
+    // A text that is no date counts as today, as a date after today does.
+    QString text = FormatDateText(txtDate.Text(), 0, 0, todayText, m_us).toString();
+    const std::optional<QDateTime> typed = readDate(text, order, today.year());
+    if (!typed || typed->date() > today)
+        text = todayText;
+    txtDate.setText(text);
+
+    const std::optional<QDateTime> date = readDate(txtDate.Text(), order, today.year());
+    if (date && date->date() < today) {
+        cmbTid.setEnabled(true);
+        // The moment itself moves in p_RecalculateForMoment, which compares it
+        // with the new one: setting it here would leave every line unchanged.
+        const QPoint at((Left() + txtDate.geometry().left()) / ui().screen().twipsPerPixelX,
+                        (Top() + txtDate.geometry().bottom()) / ui().screen().twipsPerPixelY);
+        ui().balloonTip(at,
+                        GetMessage(QStringLiteral("msg_dato"), m_Messages).trimmed() + QStringLiteral("\r\n")
+                            + GetMessage(QStringLiteral("msg_dato2"), m_Messages).trimmed(),
+                        MsgIcon::Information, DateTipMs);
+    } else {
+        cmbTid.setEnabled(false);
+    }
+    p_RecalculateForMoment();
+    p_RefreshSheet();
+}
+
+void frmCount::cmdTellDate_Click()
+{
+    const QDate today = m_us->clock().today();
+    auto calendar = m_us->create<host::ui::qelcal>(QString::fromLatin1(host::ui::qelcal::ProgId));
+    QDate chosen = calendar->Show(today, Left() + cmdTellDate.geometry().left(), Top() + cmdTellDate.geometry().top());
+    if (!chosen.isValid() || chosen > today)
+        chosen = today;
+    cmbTid.setEnabled(chosen != today);
+    txtDate.setText(dateText(chosen, m_us));
+    p_RecalculateForMoment();
+    m_CountMoment = p_SelectedMoment();
+    p_RefreshSheet();
+}
+
+void frmCount::cmbTid_Click()
+{
+    p_RecalculateForMoment();
+    p_RefreshSheet();
+    m_CountMoment = p_SelectedMoment();
+}
+
+void frmCount::txtdager_Change()
+{
+    if (!txtdager.Text().isEmpty())
+        txtdager.setText(ToAmount(txtdager.Text()).toString());
+}
+
+void frmCount::txtdager_LostFocus() { txtdager.setText(ToAmount(txtdager.Text()).toString()); }
+
+void frmCount::chkShowReserved_Click() { p_RefreshSheet(); }
+
+void frmCount::chkShowBaseAmount_Click() { lcReg().Refresh(); }
+
+void frmCount::p_RecalculateForMoment()
+{
+    if (m_IsBulkLoading)
+        return;
+    const QString order = m_us->Textdateformat();
+    const QString oldMoment = DbDateLiteral(m_CountMoment, txtDate.Text(), &m_us->db(), true, order);
+    const QString newMoment = DbDateLiteral(p_SelectedMoment(), txtDate.Text(), &m_us->db(), true, order);
+    if (oldMoment == newMoment)
+        return;
+
+    m_CountMoment = p_SelectedMoment();
+    BusyPointer(ui());
+    const int lines = m_SheetData.RowCount();
+    std::unique_ptr<frmBuzy> progress;
+    if (lines > 0) {
+        progress = std::make_unique<frmBuzy>(ui());
+        progress->Show(this);
+    }
+    try {
+        const bool historic = p_IsHistoricCount();
+        for (int i = 1; i <= lines; ++i) {
+            if (progress)
+                progress->setPercent(ToLong(qint64(i) * 100 / lines));
+            host::Amount book;
+            if (historic) {
+                book = m_Storage->GetCalculatedStorage(ToAmount(cell(i, StockIdColumn)), m_CountMoment);
+                setCell(i, m_Col.amount, book.toString());
+            } else {
+                book = ToAmount(cell(i, m_Col.inn)) - ToAmount(cell(i, m_Col.out));
+            }
+            if (cell(i, m_Col.count).isEmpty())
+                continue;
+            setCell(i, m_Col.differ, (ToAmount(cell(i, m_Col.count)) - book).toString());
+        }
+    } catch (const std::exception& e) {
+        // The lines done keep their new figures; the user learns why the rest did not.
+        if (progress)
+            progress->Hide();
+        NormalPointer(ui());
+        const auto* error = dynamic_cast<const host::Error*>(&e);
+        ui().MsgBox(QStringLiteral("p_RecalculateForMoment error : ")
+                        + (error ? error->description() : QString::fromUtf8(e.what())),
+                    MsgButtons::OK, MsgIcon::Critical,
+                    GetMessageOr(m_Messages, QStringLiteral("msg_err_title"), QStringLiteral("Advarsel")));
+        return;
+    }
+    if (progress)
+        progress->Hide();
+    NormalPointer(ui());
+}
+
+} // namespace component
