@@ -1,6 +1,8 @@
 #include "host/db/DemoCompany.h"
 
 #include "host/core/Amount.h"
+#include "host/db/DemoCountLayouts.h"
+#include "host/db/DemoDoubleCountLayouts.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -577,6 +579,8 @@ DemoSummary buildDemoCompany(Database& database, const DemoOptions& options)
         summary.reservations = reserved.count();
     }
 
+    insertCountLayouts(database);
+    insertDoubleCountLayouts(database);
     transaction.commit();
     return summary;
 }

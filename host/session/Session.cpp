@@ -3,6 +3,10 @@
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
 #include "host/db/ValueText.h"
+#include "host/db/dialect/Catalog.h"
+#include "host/text/TextTable.h"
+
+#include <QRegularExpression>
 
 #include <QStringList>
 
@@ -116,6 +120,98 @@ QString StdLib::runcomboquery(const QString& query)
         sql = sql.mid(2);
     const db::Rows rows = m_session.db().select(sql);
     return rowsText(rows, ColumnSep, RowSep, m_session.Textdateformat());
+}
+
+// Records of a layout set: each set that has records names the tables its
+// layouts may draw from, by the alias its conditions use. An entry of the
+// layout takes its value from its "db table" (by the table's host name) and
+// "db field"; an entry whose table is not the set's, whose field is not a
+// column of that table ("x" for computed values) or not a plain name gets an
+// empty value, so a host layout can never put text of its own into the
+// statement. The set "StorageCount_doubleCount" reads a count line (ll) with
+// its stock position (vl), item (v), storage (l) and location (lok).
+namespace {
+struct RecordSource {
+    QString layoutSet;
+    QString from;
+    QString key; // first column of the select: the records' order
+    QHash<QString, QString> aliases; // "c..varelager" -> "vl"
+};
+
+const RecordSource* recordSource(const QString& layoutSet)
+{
+    static const std::vector<RecordSource> sources = {
+        {QStringLiteral("StorageCount_doubleCount"),
+         QStringLiteral("c..leveringslinje ll left join c..varelager vl on vl.id = ll.varelagerid"
+                        " left join c..varer v on v.varenr = ll.varenr left join c..lager l on l.id = vl.lager"
+                        " left join c..varelokasjon lok on lok.id = vl.lokasjonid"),
+         QStringLiteral("ll.id"),
+         {{QStringLiteral("c..leveringslinje"), QStringLiteral("ll")},
+          {QStringLiteral("c..varelager"), QStringLiteral("vl")},
+          {QStringLiteral("c..varer"), QStringLiteral("v")},
+          {QStringLiteral("c..lager"), QStringLiteral("l")},
+          {QStringLiteral("c..varelokasjon"), QStringLiteral("lok")}}},
+    };
+    for (const RecordSource& source : sources) {
+        if (source.layoutSet.compare(layoutSet, Qt::CaseInsensitive) == 0)
+            return &source;
+    }
+    return nullptr;
+}
+
+bool isPlainName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+} // namespace
+
+QString StdLib::GetRecordsFromLayoutSet(const QString& layoutSet, const QString& condition, const QString& layoutName)
+{
+    const RecordSource* source = recordSource(layoutSet);
+    if (!source)
+        throw Error(QStringLiteral("Layoutsettet %1 har ingen poster").arg(layoutSet));
+    text::TextTable layout(getlayout(layoutSet, layoutName, 1));
+    if (layout.RowCount() < 2)
+        return QString();
+    const int fieldCol = layout.FindColumn(QStringLiteral("db field"), 1, 1);
+    const int tableCol = layout.FindColumn(QStringLiteral("db table"), 1, 1);
+    const db::dialect::Catalog catalog = db::dialect::loadCatalog(m_session.database());
+
+    // Per entry: its column in the select, or -1 for an empty value.
+    QStringList selected{source->key};
+    std::vector<int> columnOf;
+    for (int row = 2; row <= layout.RowCount(); ++row) {
+        const QString table = tableCol > 0 ? layout.TextArray(tableCol, row).trimmed() : QString();
+        const QString field = fieldCol > 0 ? layout.TextArray(fieldCol, row).trimmed() : QString();
+        const QString alias = source->aliases.value(table.toLower());
+        QString catalogName = table.toLower();
+        if (catalogName.startsWith(QLatin1String("c..")))
+            catalogName = catalogName.mid(3);
+        const db::dialect::Catalog::Table* known = catalog.table(catalogName);
+        if (alias.isEmpty() || !isPlainName(field) || !known || !known->column(field)) {
+            columnOf.push_back(-1);
+            continue;
+        }
+        columnOf.push_back(int(selected.size()));
+        selected << alias + QLatin1Char('.') + field;
+    }
+
+    QString sql = QStringLiteral("select ") + selected.join(QStringLiteral(", ")) + QStringLiteral(" from ") + source->from;
+    if (!condition.trimmed().isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    sql += QStringLiteral(" order by ") + source->key;
+    const db::Rows rows = m_session.db().select(sql);
+
+    QStringList records;
+    QStringList values;
+    for (const QVariantList& row : rows.rows) {
+        values.clear();
+        for (const int col : columnOf)
+            values << (col < 0 ? QString() : db::valueText(row.at(col), m_session.Textdateformat()));
+        records << values.join(ColumnSep);
+    }
+    return records.join(RowSep);
 }
 
 // ---- the session ---------------------------------------------------------

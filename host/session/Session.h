@@ -54,6 +54,11 @@ public:
     QString getlayout(const QString& layoutSet);
     // ";;select ..." rows in the layout text format, no field names; empty when none.
     QString runcomboquery(const QString& query);
+    // The records of a layout set that meet the condition (host dialect over
+    // the set's own aliases, e.g. "ll.id = 12"), one row per record, one value
+    // per entry of the named layout in layout order, no row of field names.
+    // Throws host::Error for a set that has no records.
+    QString GetRecordsFromLayoutSet(const QString& layoutSet, const QString& condition, const QString& layoutName);
 
 private:
     Session& m_session;
