@@ -3,6 +3,7 @@
 #include "component/common/Form.h"
 #include "gui/FormView.h"
 #include "gui/frmBuzyView.h"
+#include "gui/frmDoubleCountView.h"
 #include "gui/frmSelectView.h"
 
 #include <QHash>
@@ -31,6 +32,7 @@ FormView* createView(component::Form& form, QWidget* parent)
 void registerStandardViews()
 {
     registerFrmBuzyView();
+    registerFrmDoubleCountView();
     registerFrmSelectView();
 }
 
