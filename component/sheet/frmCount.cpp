@@ -2,6 +2,7 @@
 
 #include "component/common/Ui.h"
 #include "component/common/WindowRoutines.h"
+#include "component/doublecount/DoubleCount.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/search/QSoek.h"
@@ -31,9 +32,9 @@ frmCount::~frmCount() = default;
 void frmCount::setUs(host::Session* us)
 {
     m_us = us;
+    m_DoubleCount = std::make_unique<DoubleCount>(ui());
+    m_DoubleCount->setUs(us);
 }
-
-void frmCount::DoubleCountRelease::operator()(DoubleCount* handler) const { delete handler; }
 
 void frmCount::Load()
 {

@@ -219,11 +219,7 @@ public:
     std::unique_ptr<host::qf_lager::storageC> m_Storage;
     std::unique_ptr<host::qf_varelib::qf_vare> m_Vare;
     std::unique_ptr<host::ui::qribbonhandler> m_Menu;
-    // Released where its class is complete (frmCount.cpp).
-    struct DoubleCountRelease {
-        void operator()(DoubleCount* handler) const;
-    };
-    std::unique_ptr<DoubleCount, DoubleCountRelease> m_DoubleCount;
+    std::unique_ptr<DoubleCount> m_DoubleCount;
     // Created on first need.
     std::unique_ptr<host::QSoekLib::QSoek> m_Search;
     std::unique_ptr<host::HostObject> m_Smart;       // qTypeSearchLib.qTemplate

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace host::db {
+
+class Database;
+
+// Puts the host's own layouts of the count sheet (set "StorageCount": the
+// messages "latData", the columns "latList" and the command layout
+// "latMenu") into a company database, replacing any there, as an installed
+// host carries them.
+void insertCountLayouts(Database& database);
+
+} // namespace host::db
