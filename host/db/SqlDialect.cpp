@@ -97,7 +97,8 @@ SqlDialect::Statement SqlDialect::rewrite(const QString& hostSql)
 {
     Impl& d = *m_impl;
     try {
-        const Lexed lexed = lex(hostSql);
+        // A known shape needs only the literals; a new one is cut up fully.
+        Lexed lexed = lex(hostSql, false);
         const Rewritten* found = nullptr;
         auto it = d.cache.find(lexed.shape);
         if (it != d.cache.end()) {
@@ -113,6 +114,7 @@ SqlDialect::Statement SqlDialect::rewrite(const QString& hostSql)
         if (!found) {
             if (d.cache.size() >= ShapeCacheLimit)
                 d.cache.clear();
+            lexed = lex(hostSql, true);
             Impl::Entry entry;
             entry.rewritten = d.make(lexed);
             for (int literal : entry.rewritten.inlined)

@@ -146,8 +146,8 @@ SqliteDatabase::~SqliteDatabase()
 
 void SqliteDatabase::clearStatements()
 {
-    for (sqlite3_stmt* stmt : std::as_const(m_statements))
-        sqlite3_finalize(stmt);
+    for (const Prepared& p : std::as_const(m_statements))
+        sqlite3_finalize(p.stmt);
     m_statements.clear();
 }
 
@@ -158,12 +158,13 @@ void SqliteDatabase::fail(const QString& sql) const
                       .toStdString());
 }
 
-sqlite3_stmt* SqliteDatabase::prepared(const QString& sql)
+SqliteDatabase::Prepared& SqliteDatabase::prepared(const QString& sql)
 {
-    if (sqlite3_stmt* stmt = m_statements.value(sql)) {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        return stmt;
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        sqlite3_reset(it->stmt);
+        sqlite3_clear_bindings(it->stmt);
+        return *it;
     }
     if (m_statements.size() >= StatementCacheLimit)
         clearStatements();
@@ -181,9 +182,15 @@ sqlite3_stmt* SqliteDatabase::prepared(const QString& sql)
             throw DbError(QStringLiteral("Flere setninger i én: %1").arg(sql.simplified()).toStdString());
         }
     }
-    m_statements.insert(sql, stmt);
+    Prepared p;
+    p.stmt = stmt;
+    const int count = sqlite3_column_count(stmt);
+    for (int c = 0; c < count; ++c) {
+        p.columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        p.datetime.push_back(isDatetimeDecl(sqlite3_column_decltype(stmt, c)));
+    }
     ++m_prepared;
-    return stmt;
+    return *m_statements.insert(sql, std::move(p));
 }
 
 void SqliteDatabase::bindAll(sqlite3_stmt* stmt, const QString& sql, const QVariantList& params)
@@ -247,22 +254,18 @@ void SqliteDatabase::bindAll(sqlite3_stmt* stmt, const QString& sql, const QVari
 
 Rows SqliteDatabase::query(const QString& sql, const QVariantList& params)
 {
-    sqlite3_stmt* stmt = prepared(sql);
+    const Prepared& p = prepared(sql);
+    sqlite3_stmt* stmt = p.stmt;
     bindAll(stmt, sql, params);
     Rows rows;
-    const int count = sqlite3_column_count(stmt);
-    std::vector<bool> datetime(size_t(count), false);
-    rows.columns.reserve(count);
-    for (int c = 0; c < count; ++c) {
-        rows.columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
-        datetime[size_t(c)] = isDatetimeDecl(sqlite3_column_decltype(stmt, c));
-    }
+    rows.columns = p.columns;
+    const int count = int(p.columns.size());
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QVariantList row;
         row.reserve(count);
         for (int c = 0; c < count; ++c)
-            row << columnValue(stmt, c, datetime[size_t(c)]);
+            row << columnValue(stmt, c, p.datetime[size_t(c)]);
         rows.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
@@ -275,7 +278,7 @@ Rows SqliteDatabase::query(const QString& sql, const QVariantList& params)
 
 qint64 SqliteDatabase::execute(const QString& sql, const QVariantList& params)
 {
-    sqlite3_stmt* stmt = prepared(sql);
+    sqlite3_stmt* stmt = prepared(sql).stmt;
     bindAll(stmt, sql, params);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

@@ -2,6 +2,8 @@
 #include "host/db/Database.h"
 
 #include <QHash>
+#include <QStringList>
+#include <vector>
 #include <memory>
 
 struct sqlite3;
@@ -63,7 +65,13 @@ public:
     };
 
 private:
-    sqlite3_stmt* prepared(const QString& sql);
+    // A prepared statement and what its result columns are, found once.
+    struct Prepared {
+        sqlite3_stmt* stmt = nullptr;
+        QStringList columns;
+        std::vector<bool> datetime; // declared DATETIME (or DATE, TIME)
+    };
+    Prepared& prepared(const QString& sql);
     void bindAll(sqlite3_stmt* stmt, const QString& sql, const QVariantList& params);
     void exec(const char* sql);
     [[noreturn]] void fail(const QString& sql) const;
@@ -71,7 +79,7 @@ private:
 
     QString m_path;
     sqlite3* m_db = nullptr;
-    QHash<QString, sqlite3_stmt*> m_statements;
+    QHash<QString, Prepared> m_statements;
     int m_depth = 0;
     qint64 m_prepared = 0;
 };

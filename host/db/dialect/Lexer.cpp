@@ -60,13 +60,14 @@ QVariant Lexed::numberValue(int literal) const
     return QVariant(raw.toDouble());
 }
 
-Lexed lex(const QString& statement)
+Lexed lex(const QString& statement, bool withTokens)
 {
     Lexed out;
     out.text = statement;
     const QString& s = out.text;
     const qsizetype n = s.size();
-    out.tokens.reserve(size_t(n / 4 + 2));
+    if (withTokens)
+        out.tokens.reserve(size_t(n / 4 + 2));
     out.shape.reserve(n);
     qsizetype i = 0;
     auto push = [&](Token::Kind kind, qsizetype begin, qsizetype end) {
@@ -75,10 +76,11 @@ Lexed lex(const QString& statement)
         token.begin = begin;
         token.length = end - begin;
         if (kind == Token::Kind::String || kind == Token::Kind::Number) {
-            token.literal = int(out.literalTokens.size());
-            out.literalTokens.push_back(int(out.tokens.size()));
+            token.literal = int(out.literals.size());
+            out.literals.push_back(token);
         }
-        out.tokens.push_back(token);
+        if (withTokens)
+            out.tokens.push_back(token);
         switch (kind) {
         case Token::Kind::Word:
             out.shape += ShapeWord;
@@ -227,7 +229,8 @@ Lexed lex(const QString& statement)
     Token end;
     end.kind = Token::Kind::End;
     end.begin = n;
-    out.tokens.push_back(end);
+    if (withTokens)
+        out.tokens.push_back(end);
     return out;
 }
 

@@ -27,19 +27,16 @@ struct Token {
 // differ only in their literals share it.
 struct Lexed {
     QString text;
-    std::vector<Token> tokens; // ends with an End token
-    std::vector<int> literalTokens; // token index of each literal
+    std::vector<Token> tokens;   // ends with an End token; only when asked for
+    std::vector<Token> literals; // every literal token, in order
     QString shape;
 
     QStringView tokenText(const Token& token) const { return QStringView(text).mid(token.begin, token.length); }
     // Identifier text (brackets and doubled quotes removed), or the word.
     QString name(const Token& token) const;
     // The literal as written (for comparing inlined literals).
-    QStringView literalText(int literal) const { return tokenText(tokens[size_t(literalTokens[size_t(literal)])]); }
-    bool isStringLiteral(int literal) const
-    {
-        return tokens[size_t(literalTokens[size_t(literal)])].kind == Token::Kind::String;
-    }
+    QStringView literalText(int literal) const { return tokenText(literals[size_t(literal)]); }
+    bool isStringLiteral(int literal) const { return literals[size_t(literal)].kind == Token::Kind::String; }
     // The string literal's text, quotes removed and doubled quotes undone.
     QString stringValue(int literal) const;
     // A number written with a decimal point or an exponent.
@@ -48,8 +45,9 @@ struct Lexed {
     QVariant numberValue(int literal) const;
 };
 
-// Throws DbError (via the caller's message) on an unterminated string,
-// comment or identifier and on characters outside the dialect.
-Lexed lex(const QString& statement);
+// Throws Untranslatable on an unterminated string, comment or identifier
+// and on characters outside the dialect. Without withTokens only the shape
+// and the literals are kept: all a statement of a known shape needs.
+Lexed lex(const QString& statement, bool withTokens = true);
 
 } // namespace host::db::dialect

@@ -1,0 +1,74 @@
+#include "tests/fixtures/CompanyFixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+Outcome storagecount(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(STORAGECOUNT_EXE), args);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(SqlCommand, PrintsTheRowsAsTsvUnderTheFieldNames)
+{
+    fixtures::Company company;
+    const Outcome run = storagecount({"sql",
+                                  "select id, navn as Lager, id * 1.5 as x, null as ingen from c..lager where "
+                                  "navn like '%LAGER%' order by id",
+                                  "--db", company.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << run.out.toStdString();
+    EXPECT_EQ(lines.front(), "id\tLager\tx\tingen");
+    EXPECT_TRUE(lines.at(1).startsWith("1\tHovedlager\t1")) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith("\t")) << "NULL prints as an empty cell";
+}
+
+TEST(SqlCommand, DatesInTheCompanysOrderAndChangesCounted)
+{
+    fixtures::Company company;
+    const Outcome update = storagecount(
+        {"sql", "update c..leveringslinje set transdato = '07.05.2024 10:11:12' where id = (select min(id) from "
+                "c..leveringslinje)",
+         "--db", company.path()});
+    ASSERT_EQ(update.exitCode, 0) << update.err.toStdString();
+    EXPECT_EQ(update.out.trimmed(), "1 rader endret");
+    const Outcome read = storagecount({"sql", "select max(transdato) as sist from c..leveringslinje", "--db", company.path()});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out, "sist\n07.05.2024 10:11:12\n");
+}
+
+TEST(SqlCommand, FailsWithOneClearLine)
+{
+    fixtures::Company company;
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("ingen.sqlite");
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    for (const Case& c : {Case{{"sql", "select 1", "--db", missing}, "Feil: Firmadatabasen " + missing + " finnes ikke"},
+                          Case{{"sql", "select 1; select 2", "--db", company.path()},
+                               "Feil: Kan ikke oversette SQL-setningen: select 1; select 2: flere setninger i én tekst"},
+                          Case{{"sql", "select nope from c..lager", "--db", company.path()},
+                               "Feil: Databasefeil: no such column: nope i setningen: SELECT \"nope\" FROM \"lager\""}}) {
+        const Outcome run = storagecount(c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err.trimmed(), c.message);
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+} // namespace
