@@ -28,7 +28,10 @@ void frmCount::p_FillStockFigures(int row, bool noRedraw)
     setCell(row, m_Col.inn, in.toString());
     setCell(row, m_Col.out, out.toString());
     setCell(row, m_Col.reserved, reserved.toString());
-    setCell(row, StockIdColumn, QString::number(m_Storage->GetHighestStorageID(storageId, locationId, item)));
+    // A position the item does not have yet is created by the save, which
+    // knows such lines by the id -1.
+    const qint32 positionId = m_Storage->GetHighestStorageID(storageId, locationId, item);
+    setCell(row, StockIdColumn, QString::number(positionId > 0 ? positionId : -1));
 
     if (!cell(row, m_Col.count).isEmpty())
         setCell(row, m_Col.differ, (ToAmount(cell(row, m_Col.count)) - p_BookStock(row)).toString());
