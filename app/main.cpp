@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/MainWindow.h"
+#include "host/settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("storagecount"));
     QCoreApplication::setApplicationName(QStringLiteral("storagecount"));
+
+    host::settings::applyNumberFormatSetting();
 
     QStringList args;
     for (int i = 1; i < argc; ++i)

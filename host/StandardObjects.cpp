@@ -1,5 +1,6 @@
 #include "host/StandardObjects.h"
 
+#include "host/log/ErrorLog.h"
 #include "host/session/Session.h"
 #include "host/stock/qf_lagerAdm.h"
 #include "host/stock/qf_lagerh.h"
@@ -26,6 +27,7 @@ void registerStandardObjects(Session& us)
     us.registerObject(QStringLiteral("qf_LagerAdmlib.qf_lagerAdm"), make<qf_LagerAdmlib::qf_lagerAdm>());
     us.registerObject(QStringLiteral("qf_vareGrpLib.qf_vareGrp"), make<qf_vareGrpLib::qf_vareGrp>());
     us.registerObject(QStringLiteral("qelSyncLib.qelSync"), make<qelSyncLib::qelSync>());
+    log::registerErrorLog(us);
 }
 
 } // namespace host
