@@ -1,20 +1,45 @@
 #include "app/MainWindow.h"
 
-#include "host/core/Error.h"
+#include "app/Commands.h"
+#include "component/common/Help.h"
+#include "component/entry/StorageCount.h"
+#include "component/sheet/frmCount.h"
+#include "gui/FormView.h"
+#include "gui/QtUi.h"
+#include "gui/RegisterGuiObjects.h"
+#include "host/StandardObjects.h"
 #include "host/db/Database.h"
+#include "host/log/ErrorLog.h"
 #include "host/session/Session.h"
+#include "host/settings/SettingsStore.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QTextStream>
+#include <QTimer>
 
 namespace app {
 
+namespace {
+// --screenshot PATH: the sheet's window is saved as a picture once it is
+// drawn, and the program ends.
+void screenshotLater(gui::QtUi& ui, component::StorageCount& entry, const QString& path)
+{
+    QTimer::singleShot(1500, qApp, [&ui, &entry, path] {
+        int code = 1;
+        if (component::frmCount* sheet = entry.TheForm())
+            if (gui::FormView* view = ui.viewOf(*sheet))
+                code = view->grab().save(path) ? 0 : 1;
+        QTextStream(code == 0 ? stdout : stderr) << (code == 0 ? "Bilde lagret: " : "Kunne ikke lagre bildet: ")
+                                                 << path << "\n";
+        QApplication::exit(code);
+    });
+}
+} // namespace
+
 int runDesktop(const QString& companyTarget, const QString& userName)
 {
+    host::settings::applyNumberFormatSetting();
     std::unique_ptr<host::Session> session;
     try {
         session = std::make_unique<host::Session>(host::db::openDatabase(companyTarget),
@@ -25,12 +50,30 @@ int runDesktop(const QString& companyTarget, const QString& userName)
         QMessageBox::critical(nullptr, QStringLiteral("Lagertelling"), message);
         return 1;
     }
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lagertelling (Bruker: %1)")
-                              .arg(session->getprop(QStringLiteral("user_name"), QString()).toString()));
-    window.statusBar()->addWidget(new QLabel(session->getprop(QStringLiteral("client_name"), QString()).toString()));
-    window.resize(1156, 496);
-    window.show();
+
+    gui::QtUi ui;
+    host::registerStandardObjects(*session);
+    host::log::registerErrorLog(*session);
+    gui::registerGuiObjects(*session, ui);
+    component::registerHelpLibrary(*session, ui);
+
+    component::StorageCount entry(ui);
+    entry.setUs(session.get());
+    try {
+        if (!entry.Activate()) {
+            QTextStream(stderr) << "Feil: " << entry.m_error << "\n";
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        QTextStream(stderr) << "Feil: " << message << "\n";
+        QMessageBox::critical(nullptr, QStringLiteral("Lagertelling"), message);
+        return 1;
+    }
+
+    const QString screenshot = optionValue(QCoreApplication::arguments(), QStringLiteral("--screenshot"));
+    if (!screenshot.isEmpty())
+        screenshotLater(ui, entry, screenshot);
     return QApplication::exec();
 }
 

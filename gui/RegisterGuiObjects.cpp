@@ -1,5 +1,9 @@
 #include "gui/RegisterGuiObjects.h"
 
+#include "gui/QtCalendar.h"
+#include "gui/QtIconManager.h"
+#include "gui/QtInfoDisplayer.h"
+#include "gui/QtMenuService.h"
 #include "gui/SearchDialog.h"
 #include "host/session/Session.h"
 
@@ -8,6 +12,10 @@ namespace gui {
 void registerGuiObjects(host::Session& us, QtUi& ui)
 {
     us.registerObject(QStringLiteral("QSoekLib.QSoek"), [&ui] { return std::make_unique<QtSearch>(ui); });
+    us.registerObject(QString::fromLatin1(QtCalendar::ProgId), [] { return std::make_unique<QtCalendar>(); });
+    us.registerObject(QString::fromLatin1(QtMenuService::ProgId), [] { return std::make_unique<QtMenuService>(); });
+    us.registerObject(QString::fromLatin1(QtIconManager::ProgId), [&ui] { return std::make_unique<QtIconManager>(ui); });
+    us.registerObject(QString::fromLatin1(QtInfoDisplayer::ProgId), [] { return std::make_unique<QtInfoDisplayer>(); });
 }
 
 } // namespace gui

@@ -3,6 +3,7 @@
 #include "component/common/Form.h"
 #include "gui/FormView.h"
 #include "gui/frmBuzyView.h"
+#include "gui/frmCountView.h"
 #include "gui/frmDoubleCountView.h"
 #include "gui/frmSelectView.h"
 
@@ -32,6 +33,7 @@ FormView* createView(component::Form& form, QWidget* parent)
 void registerStandardViews()
 {
     registerFrmBuzyView();
+    registerFrmCountView();
     registerFrmDoubleCountView();
     registerFrmSelectView();
 }

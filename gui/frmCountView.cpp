@@ -1,0 +1,232 @@
+#include "gui/frmCountView.h"
+
+#include "component/sheet/frmCount.h"
+#include "gui/GridView.h"
+#include "gui/QtGrid.h"
+#include "gui/QtMenuService.h"
+#include "gui/Views.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace gui {
+
+using component::frmCount;
+
+namespace {
+
+// Runs a handler when a widget loses the keyboard focus.
+class FocusOutFilter : public QObject {
+public:
+    FocusOutFilter(QObject* parent, std::function<void()> handler) : QObject(parent), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_handler();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+QLabel* bindLabel(component::Label& label, QWidget* parent, const QString& name)
+{
+    auto* widget = new QLabel(label.Caption(), parent);
+    widget->setObjectName(name);
+    QObject::connect(&label, &component::Control::changed, widget, [widget, &label] {
+        widget->setText(label.Caption());
+        widget->setEnabled(label.Enabled());
+    });
+    return widget;
+}
+
+QLineEdit* bindTextBox(component::TextBox& box, QWidget* parent, const QString& name, std::function<void()> changed,
+                       std::function<void()> lostFocus)
+{
+    auto* widget = new QLineEdit(box.Text(), parent);
+    widget->setObjectName(name);
+    QObject::connect(&box, &component::Control::changed, widget, [widget, &box] {
+        if (widget->text() != box.Text())
+            widget->setText(box.Text());
+        widget->setEnabled(box.Enabled());
+    });
+    QObject::connect(widget, &QLineEdit::textEdited, widget, [&box, changed](const QString& text) {
+        box.setText(text);
+        if (changed)
+            changed();
+    });
+    widget->installEventFilter(new FocusOutFilter(widget, std::move(lostFocus)));
+    return widget;
+}
+
+QCheckBox* bindCheckBox(component::CheckBox& box, QWidget* parent, const QString& name, std::function<void()> click)
+{
+    auto* widget = new QCheckBox(box.Caption(), parent);
+    widget->setObjectName(name);
+    widget->setChecked(box.Value());
+    widget->setEnabled(box.Enabled());
+    QObject::connect(&box, &component::Control::changed, widget, [widget, &box] {
+        widget->setText(box.Caption());
+        widget->setChecked(box.Value());
+        widget->setEnabled(box.Enabled());
+    });
+    QObject::connect(widget, &QCheckBox::clicked, widget, [&box, click](bool checked) {
+        box.setValue(checked);
+        click();
+    });
+    return widget;
+}
+
+QComboBox* bindComboBox(component::ComboBox& box, QWidget* parent, const QString& name, std::function<void()> click)
+{
+    auto* widget = new QComboBox(parent);
+    widget->setObjectName(name);
+    const auto follow = [widget, &box] {
+        QStringList items;
+        for (int i = 0; i < box.ListCount(); ++i)
+            items << box.List(i);
+        QStringList shown;
+        for (int i = 0; i < widget->count(); ++i)
+            shown << widget->itemText(i);
+        if (shown != items) {
+            const QSignalBlocker block(widget);
+            widget->clear();
+            widget->addItems(items);
+        }
+        if (widget->currentIndex() != box.ListIndex()) {
+            const QSignalBlocker block(widget);
+            widget->setCurrentIndex(box.ListIndex());
+        }
+        widget->setEnabled(box.Enabled());
+    };
+    follow();
+    QObject::connect(&box, &component::Control::changed, widget, follow);
+    QObject::connect(widget, &QComboBox::activated, widget, [&box, click](int index) {
+        box.setListIndex(index);
+        click();
+    });
+    return widget;
+}
+
+} // namespace
+
+frmCountView::frmCountView(frmCount& form, QWidget* parent)
+    : FormView(form, parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), m_sheet(form)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QtMenuService* menu = QtMenuService::of(form.menuService());
+    if (menu) {
+        layout->setMenuBar(menu->createMenuBar(this));
+        QToolBar* tools = menu->createToolBar(this);
+        tools->setObjectName(QStringLiteral("CB"));
+        layout->addWidget(tools);
+    }
+
+    auto* header = new QWidget(this);
+    header->setObjectName(QStringLiteral("elasticHeader"));
+    auto* strip = new QHBoxLayout(header);
+    strip->setContentsMargins(6, 4, 6, 4);
+    QLabel* lblDato = bindLabel(form.lblDato, header, QStringLiteral("lblDato"));
+    QLineEdit* txtDate = bindTextBox(
+        form.txtDate, header, QStringLiteral("txtDate"), {}, [&form] { form.txtDate_LostFocus(); });
+    txtDate->setMaximumWidth(100);
+    auto* cmdTellDate = new QPushButton(form.cmdTellDate.Caption(), header);
+    cmdTellDate->setObjectName(QStringLiteral("cmdTellDate"));
+    cmdTellDate->setMaximumWidth(28);
+    connect(cmdTellDate, &QPushButton::clicked, this, [&form] { form.cmdTellDate_Click(); });
+    QLabel* lblTidspunkt = bindLabel(form.lblTidspunkt, header, QStringLiteral("lblTidspunkt"));
+    QComboBox* cmbTid = bindComboBox(form.cmbTid, header, QStringLiteral("cmbTid"), [&form] { form.cmbTid_Click(); });
+    cmbTid->setMinimumWidth(160);
+    QLabel* lblAdvarsel = bindLabel(form.lblAdvarsel, header, QStringLiteral("lblAdvarsel"));
+    QLineEdit* txtdager = bindTextBox(
+        form.txtdager, header, QStringLiteral("txtdager"), [&form] { form.txtdager_Change(); },
+        [&form] { form.txtdager_LostFocus(); });
+    txtdager->setAlignment(Qt::AlignRight);
+    txtdager->setMaximumWidth(40);
+    QLabel* lbldager = bindLabel(form.lbldager, header, QStringLiteral("lbldager"));
+    QCheckBox* chkShowBaseAmount = bindCheckBox(form.chkShowBaseAmount, header, QStringLiteral("chkShowBaseAmount"),
+                                                [&form] { form.chkShowBaseAmount_Click(); });
+    QCheckBox* chkShowReserved = bindCheckBox(form.chkShowReserved, header, QStringLiteral("chkShowReserved"),
+                                              [&form] { form.chkShowReserved_Click(); });
+    strip->addWidget(lblDato);
+    strip->addWidget(txtDate);
+    strip->addWidget(cmdTellDate);
+    strip->addSpacing(12);
+    strip->addWidget(lblTidspunkt);
+    strip->addWidget(cmbTid);
+    strip->addSpacing(12);
+    strip->addWidget(lblAdvarsel);
+    strip->addWidget(txtdager);
+    strip->addWidget(lbldager);
+    strip->addStretch(1);
+    strip->addWidget(chkShowBaseAmount);
+    strip->addWidget(chkShowReserved);
+    layout->addWidget(header);
+
+    GridView* grid = QtGrid::of(form.lcReg()).createView(this);
+    grid->setObjectName(QStringLiteral("lcReg"));
+    layout->addWidget(grid, 1);
+
+    if (menu) {
+        layout->addWidget(menu->createStatusBar(this));
+        // A command runs after the date being typed was taken, as when the focus leaves it.
+        connect(menu, &QtMenuService::aboutToExecute, this, [txtDate, cmdTellDate] {
+            if (txtDate->hasFocus())
+                cmdTellDate->setFocus();
+        });
+    }
+
+    m_placed = {{txtDate, &form.txtDate},         {cmdTellDate, &form.cmdTellDate},
+                {cmbTid, &form.cmbTid},           {txtdager, &form.txtdager},
+                {lblDato, &form.lblDato},         {lblTidspunkt, &form.lblTidspunkt},
+                {lblAdvarsel, &form.lblAdvarsel}, {lbldager, &form.lbldager},
+                {chkShowBaseAmount, &form.chkShowBaseAmount}, {chkShowReserved, &form.chkShowReserved}};
+    setFocusProxy(grid);
+}
+
+void frmCountView::reportGeometry()
+{
+    const int tx = twipsPerPixelX();
+    const int ty = twipsPerPixelY();
+    for (const auto& [widget, control] : m_placed) {
+        const QPoint at = widget->mapTo(this, QPoint(0, 0));
+        control->setGeometry(QRect(at.x() * tx, at.y() * ty, widget->width() * tx, widget->height() * ty));
+    }
+}
+
+void frmCountView::resizeEvent(QResizeEvent* event)
+{
+    FormView::resizeEvent(event);
+    reportGeometry();
+}
+
+void frmCountView::showEvent(QShowEvent* event)
+{
+    FormView::showEvent(event);
+    reportGeometry();
+}
+
+void registerFrmCountView()
+{
+    registerView(QStringLiteral("frmCount"), [](component::Form& form, QWidget* parent) -> FormView* {
+        return new frmCountView(static_cast<frmCount&>(form), parent);
+    });
+}
+
+} // namespace gui

@@ -1,0 +1,136 @@
+#include "component/entry/StorageCount.h"
+#include "component/sheet/frmCount.h"
+#include "gui/FormView.h"
+#include "gui/GridModel.h"
+#include "gui/QtGrid.h"
+#include "gui/QtMenuService.h"
+#include "gui/QtUi.h"
+#include "gui/RegisterGuiObjects.h"
+#include "host/db/DemoCountLayouts.h"
+#include "tests/fixtures/CompanyFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+// The count sheet's real window, drawn offscreen on the small company.
+class FrmCountView : public fixtures::CompanyTest {
+protected:
+    FrmCountView()
+    {
+        qputenv("STORAGECOUNT_CONFIG_DIR", m_settings.path().toUtf8());
+        gui::registerGuiObjects(us(), ui);
+    }
+    ~FrmCountView() override
+    {
+        entry.reset();
+        // The view goes later; it must go while the Ui that made it lives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qunsetenv("STORAGECOUNT_CONFIG_DIR");
+    }
+
+    gui::FormView& open()
+    {
+        entry = std::make_unique<component::StorageCount>(ui);
+        entry->setUs(&us());
+        EXPECT_TRUE(entry->Activate());
+        gui::FormView* view = ui.viewOf(*entry->TheForm());
+        EXPECT_NE(view, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        return *view;
+    }
+    component::frmCount& sheet() { return *entry->TheForm(); }
+    template <class W> W* child(gui::FormView& view, const char* name)
+    {
+        W* widget = view.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString panel(gui::FormView& view, int n)
+    {
+        auto* label = view.findChild<QLabel*>(QStringLiteral("panel%1").arg(n));
+        return label ? label->text() : QStringLiteral("<no panel>");
+    }
+
+    QTemporaryDir m_settings;
+    gui::QtUi ui;
+    std::unique_ptr<component::StorageCount> entry;
+};
+
+TEST_F(FrmCountView, TheBuiltInLayoutsGiveTheCaptionAndSevenColumns)
+{
+    gui::FormView& view = open();
+    EXPECT_EQ(view.windowTitle(), "Lagertelling (Bruker: tester)");
+    const gui::GridModel& model = gui::QtGrid::of(sheet().lcReg()).model();
+    ASSERT_EQ(model.columnCount(), 7);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Vareident");
+    EXPECT_EQ(model.headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), "Differanse");
+    EXPECT_EQ(child<QLineEdit>(view, "txtDate")->text(), "06.05.2024");
+    EXPECT_FALSE(child<QComboBox>(view, "cmbTid")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(view, "txtdager")->text(), "1");
+    EXPECT_EQ(child<QCheckBox>(view, "chkShowBaseAmount")->text(), "Vis antall i grunnenhet");
+    EXPECT_EQ(child<QCheckBox>(view, "chkShowReserved")->text(), "Vis Reserverte");
+    EXPECT_EQ(panel(view, 2), "0 Linje(r)");
+    EXPECT_TRUE(view.findChild<QMenuBar*>()->actions().isEmpty()) << "no command layout, no menus";
+}
+
+TEST_F(FrmCountView, TheHostsLayoutsGiveMenusToolsAndEightColumns)
+{
+    host::db::insertCountLayouts(us().database());
+    gui::FormView& view = open();
+    EXPECT_EQ(gui::QtGrid::of(sheet().lcReg()).model().columnCount(), 8);
+    QStringList menus;
+    for (const QAction* action : view.findChild<QMenuBar*>()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus, QStringList({"&Fil", "&Rediger", "&Hent", "&Innstillinger", "&Hjelp"}));
+    auto* tools = child<QToolBar>(view, "CB");
+    auto* save = tools->findChild<QAction*>("save");
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->icon().isNull());
+    EXPECT_EQ(save->iconText(), "Lagre");
+
+    // A check mark set by the sheet shows on its command.
+    sheet().menuService()->ChkUnChkTool("double_use_merge", true);
+    QAction* merge = view.findChild<QAction*>("double_use_merge");
+    ASSERT_NE(merge, nullptr);
+    EXPECT_TRUE(merge->isChecked());
+    sheet().menuService()->ChkUnChkTool("double_use_merge", false);
+    EXPECT_FALSE(merge->isChecked());
+}
+
+TEST_F(FrmCountView, TheDateFieldHandsTheUsersDateToTheSheet)
+{
+    host::db::insertCountLayouts(us().database());
+    gui::FormView& view = open();
+    auto* txtDate = child<QLineEdit>(view, "txtDate");
+    txtDate->selectAll();
+    QTest::keyClicks(txtDate, "01.03.2024");
+    EXPECT_EQ(sheet().txtDate.Text(), "01.03.2024");
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(txtDate, &leave);
+    EXPECT_TRUE(child<QComboBox>(view, "cmbTid")->isEnabled());
+    EXPECT_EQ(sheet().m_CountMoment, "01.03.2024 00:00:00");
+
+    auto* cmbTid = child<QComboBox>(view, "cmbTid");
+    EXPECT_EQ(cmbTid->itemText(1), "Slutt av dagen (23:59)");
+    emit cmbTid->activated(1);
+    EXPECT_EQ(sheet().m_CountMoment, "01.03.2024 23:59:59");
+
+    QTest::keyClicks(txtDate, "x");
+    txtDate->setText("01.06.2024");
+    emit txtDate->textEdited(txtDate->text());
+    QApplication::sendEvent(txtDate, &leave);
+    EXPECT_EQ(txtDate->text(), "06.05.2024") << "a future date becomes today";
+    EXPECT_FALSE(cmbTid->isEnabled());
+}
+
+} // namespace
