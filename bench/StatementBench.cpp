@@ -47,6 +47,20 @@ std::vector<Sample> samples(SqliteDatabase& db, int n)
 }
 
 // The best of three runs: other programs on the machine only ever add time.
+// Reads a column in its own kind, as a caller of the bare engine would.
+void readValue(SqliteDatabase::Native& st, int column)
+{
+    volatile double sink = 0;
+    switch (st.kind(column)) {
+    case SqliteDatabase::Native::Kind::Integer: sink = double(st.int64(column)); break;
+    case SqliteDatabase::Native::Kind::Real: sink = st.real(column); break;
+    case SqliteDatabase::Native::Kind::Text:
+    case SqliteDatabase::Native::Kind::Blob: sink = double(st.text(column).size()); break;
+    case SqliteDatabase::Native::Kind::Null: break;
+    }
+    (void)sink;
+}
+
 double seconds(const std::function<void()>& run)
 {
     double best = 0;
@@ -145,7 +159,7 @@ int runStatementBench(const QStringList& args)
                 shape.bind(native, s);
                 while (native.step()) {
                     for (int c = 0; c < native.columnCount(); ++c)
-                        native.text(c);
+                        readValue(native, c);
                     ++nativeRows;
                 }
             }

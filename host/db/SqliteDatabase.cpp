@@ -382,6 +382,17 @@ bool SqliteDatabase::Native::step()
 
 int SqliteDatabase::Native::columnCount() const { return sqlite3_column_count(m_stmt); }
 
+SqliteDatabase::Native::Kind SqliteDatabase::Native::kind(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER: return Kind::Integer;
+    case SQLITE_FLOAT: return Kind::Real;
+    case SQLITE_TEXT: return Kind::Text;
+    case SQLITE_BLOB: return Kind::Blob;
+    default: return Kind::Null;
+    }
+}
+
 qint64 SqliteDatabase::Native::int64(int column) const { return sqlite3_column_int64(m_stmt, column); }
 
 double SqliteDatabase::Native::real(int column) const { return sqlite3_column_double(m_stmt, column); }

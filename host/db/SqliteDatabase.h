@@ -36,7 +36,6 @@ public:
     void rollback() override;
     bool inTransaction() const override { return m_depth > 0; }
 
-    QString path() const { return m_path; }
     // Statements prepared so far (a repeated statement is not prepared again).
     qint64 preparedCount() const { return m_prepared; }
 
@@ -54,6 +53,8 @@ public:
         void bind(int index, const QByteArray& utf8);
         bool step(); // true while there is a row
         int columnCount() const;
+        enum class Kind { Integer, Real, Text, Blob, Null };
+        Kind kind(int column) const;
         qint64 int64(int column) const;
         double real(int column) const;
         QByteArray text(int column) const;

@@ -12,14 +12,11 @@ bool isWordStart(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c ==
 bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('@') || c == QLatin1Char('$'); }
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
-// The shape marks each token with its kind so that no two different
-// streams can give the same text.
-constexpr QChar ShapeWord = QChar(0x01);
-constexpr QChar ShapeQuoted = QChar(0x02);
-constexpr QChar ShapeString = QChar(0x03);
-constexpr QChar ShapeNumber = QChar(0x04);
-constexpr QChar ShapeSymbol = QChar(0x05);
-constexpr QChar ShapeDecimal = QChar(0x06);
+// Marks for the literals in a shape. Control characters cannot stand in a
+// statement outside a literal or a comment, so the marks are unambiguous.
+constexpr QChar ShapeString = QChar(0x01);
+constexpr QChar ShapeNumber = QChar(0x02);
+constexpr QChar ShapeDecimal = QChar(0x03);
 
 } // namespace
 
@@ -39,8 +36,16 @@ QString Lexed::stringValue(int literal) const
     QStringView raw = literalText(literal);
     if (raw.front() != QLatin1Char('\''))
         raw = raw.mid(1); // N'...'
-    QString value = raw.mid(1, raw.size() - 2).toString();
-    value.replace(QLatin1String("''"), QLatin1String("'"));
+    const QStringView inner = raw.mid(1, raw.size() - 2);
+    if (!inner.contains(QLatin1Char('\'')))
+        return inner.toString();
+    QString value;
+    value.reserve(inner.size());
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        value += inner[i];
+        if (inner[i] == QLatin1Char('\''))
+            ++i; // the second of a doubled quote
+    }
     return value;
 }
 
@@ -70,6 +75,11 @@ Lexed lex(const QString& statement, bool withTokens)
         out.tokens.reserve(size_t(n / 4 + 2));
     out.shape.reserve(n);
     qsizetype i = 0;
+    qsizetype shapeFrom = 0;
+    auto isWhole = [&](qsizetype begin, qsizetype end) {
+        const QStringView number = QStringView(s).mid(begin, end - begin);
+        return std::all_of(number.begin(), number.end(), [](QChar c) { return isDigit(c); });
+    };
     auto push = [&](Token::Kind kind, qsizetype begin, qsizetype end) {
         Token token;
         token.kind = kind;
@@ -81,27 +91,11 @@ Lexed lex(const QString& statement, bool withTokens)
         }
         if (withTokens)
             out.tokens.push_back(token);
-        switch (kind) {
-        case Token::Kind::Word:
-            out.shape += ShapeWord;
-            out.shape += QStringView(s).mid(begin, end - begin);
-            break;
-        case Token::Kind::Quoted:
-            out.shape += ShapeQuoted;
-            out.shape += QStringView(s).mid(begin, end - begin);
-            break;
-        case Token::Kind::String: out.shape += ShapeString; break;
-        case Token::Kind::Number: {
-            const QStringView number = QStringView(s).mid(begin, end - begin);
-            const bool whole = std::all_of(number.begin(), number.end(), [](QChar c) { return isDigit(c); });
-            out.shape += whole ? ShapeNumber : ShapeDecimal;
-            break;
-        }
-        case Token::Kind::Symbol:
-            out.shape += ShapeSymbol;
-            out.shape += QStringView(s).mid(begin, end - begin);
-            break;
-        case Token::Kind::End: break;
+        if (kind == Token::Kind::String || kind == Token::Kind::Number) {
+            // The shape is the text with each literal's value left out.
+            out.shape += QStringView(s).mid(shapeFrom, begin - shapeFrom);
+            out.shape += kind == Token::Kind::String ? ShapeString : isWhole(begin, end) ? ShapeNumber : ShapeDecimal;
+            shapeFrom = end;
         }
     };
     while (i < n) {
@@ -226,6 +220,7 @@ Lexed lex(const QString& statement, bool withTokens)
         }
         throw Untranslatable(QStringLiteral("uventet tegn '%1'").arg(c));
     }
+    out.shape += QStringView(s).mid(shapeFrom);
     Token end;
     end.kind = Token::Kind::End;
     end.begin = n;

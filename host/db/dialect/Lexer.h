@@ -23,8 +23,8 @@ struct Token {
 };
 
 // A statement cut into tokens. Literals are numbered in order; the shape is
-// the token stream with every literal's value left out, so statements that
-// differ only in their literals share it.
+// the text with every literal's value left out, so statements built from
+// one template differ only in their literals and share it.
 struct Lexed {
     QString text;
     std::vector<Token> tokens;   // ends with an End token; only when asked for
@@ -36,7 +36,6 @@ struct Lexed {
     QString name(const Token& token) const;
     // The literal as written (for comparing inlined literals).
     QStringView literalText(int literal) const { return tokenText(literals[size_t(literal)]); }
-    bool isStringLiteral(int literal) const { return literals[size_t(literal)].kind == Token::Kind::String; }
     // The string literal's text, quotes removed and doubled quotes undone.
     QString stringValue(int literal) const;
     // A number written with a decimal point or an exponent.

@@ -267,14 +267,23 @@ INSTANTIATE_TEST_SUITE_P(Table, Refused, ::testing::ValuesIn(refusals));
 TEST(DialectCache, AShapeIsRewrittenOnceWhateverItsLiterals)
 {
     Rewriter r(Backend::Sqlite);
-    const auto first = r.dialect.rewrite("select  max(id) as it from c..leveringslinje where varenr ='A-100' and "
-                                         "varelagerid = 100 and transdato + 1 >=  '06.05.2024 '");
-    const auto second = r.dialect.rewrite("select max(id) as it from c..leveringslinje where varenr ='B''200' and "
-                                          "varelagerid = 2 and transdato + 3 >= '1/2/2023 13:14'");
+    const QString shape = QStringLiteral("select  max(id) as it from c..leveringslinje where varenr ='%1' and "
+                                         "varelagerid = %2 and transdato + %3 >=  '%4'");
+    const auto first = r.dialect.rewrite(shape.arg("A-100").arg(100).arg(1).arg("06.05.2024 "));
+    const auto second = r.dialect.rewrite(shape.arg("B''200").arg(2).arg(3).arg("1/2/2023 13:14"));
     EXPECT_EQ(r.dialect.rewritesMade(), 1);
     EXPECT_EQ(r.dialect.cachedShapes(), 1);
     EXPECT_EQ(first.sql, second.sql);
     EXPECT_EQ(paramTexts(second.params), (QStringList{"'B'200'", "2", "3", "@2023-02-01 13:14:00"}));
+
+    // Other spacing is another shape, written the same way.
+    const auto spaced = r.dialect.rewrite(QString(shape).replace("  ", " ").arg("A").arg(1).arg(1).arg("1.1.2024"));
+    EXPECT_EQ(spaced.sql, first.sql);
+    EXPECT_EQ(r.dialect.rewritesMade(), 2);
+    // A decimal where a whole number stood is another shape too: the
+    // parameter is typed differently on a server that types them.
+    r.dialect.rewrite(shape.arg("A").arg(1).arg("1.5").arg("1.1.2024"));
+    EXPECT_EQ(r.dialect.rewritesMade(), 3);
 }
 
 TEST(DialectCache, LiteralsWrittenIntoTheSqlKeepTheirOwnRewrite)
