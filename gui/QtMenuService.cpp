@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace gui {
 
@@ -96,7 +97,6 @@ QMenuBar* QtMenuService::createMenuBar(QWidget* parent)
 QToolBar* QtMenuService::createToolBar(QWidget* parent)
 {
     auto* bar = new QToolBar(parent);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(20, 20));
     bool firstBand = true;
     for (const host::ui::MenuEntry& band : bands()) {
@@ -106,7 +106,12 @@ QToolBar* QtMenuService::createToolBar(QWidget* parent)
                 continue;
             if (!any && !firstBand)
                 bar->addSeparator();
-            bar->addAction(actionFor(command, bar));
+            QAction* action = actionFor(command, bar);
+            bar->addAction(action);
+            // A button text of the layout stands beside the icon; the others show the icon alone.
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                button->setToolButtonStyle(command.buttonText.isEmpty() ? Qt::ToolButtonIconOnly
+                                                                        : Qt::ToolButtonTextBesideIcon);
             any = true;
         }
         firstBand = firstBand && !any;

@@ -1,0 +1,145 @@
+#include "bench/Bench.h"
+#include "component/common/Grid.h"
+#include "component/common/Ui.h"
+#include "component/sheet/frmCount.h"
+#include "host/StandardObjects.h"
+#include "host/core/Error.h"
+#include "host/db/IsoDateTime.h"
+#include "host/db/SqliteDatabase.h"
+#include "host/session/Session.h"
+#include "host/stock/storageC.h"
+#include "host/ui/MenuService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+// A grid with nothing to draw: the bench measures the sheet, not painting.
+class BenchGrid : public component::Grid {
+public:
+    using Grid::Grid;
+    void Refresh() override {}
+    void RedrawRow(int) override {}
+    void EndEdit() override {}
+    void EditCell(int, int) override {}
+    QRect CellRect(int, int) const override { return {}; }
+    void Print(const QString&, const QString&) override {}
+
+protected:
+    void rowsChanged(int, int) override {}
+    void colsChanged() override {}
+    void headerChanged() override {}
+    void currentChanged(int, int) override {}
+};
+
+// No user: windows are not drawn, but pending events are handled at every
+// line as in the program, so that cost is part of the figure.
+class BenchUi : public component::Ui {
+public:
+    component::MsgAnswer MsgBox(const QString& text, component::MsgButtons, component::MsgIcon,
+                                const QString& title) override
+    {
+        throw host::Error(title + QStringLiteral(": ") + text);
+    }
+    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
+    QString FileOpen(const QString&, const QString&, const QString&) override { return {}; }
+    void showModal(component::Form& form, component::Form*) override { form.shown(); }
+    void showModeless(component::Form& form, component::Form*) override { form.shown(); }
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void setBusy(bool) override {}
+    void balloonTip(const component::Form&, const QString&, component::MsgIcon, int) override {}
+    void balloonTip(QPoint, const QString&, component::MsgIcon, int) override {}
+    int shellExecute(const QString&, const QString&) override { return component::ShellOk; }
+    component::ScreenInfo screen() const override { return {28800, 16200, 15, 15}; }
+    std::optional<QRect> clientRect(const component::Form&) const override { return std::nullopt; }
+    std::unique_ptr<component::Grid> createGrid(component::GridEvents& events) override
+    {
+        return std::make_unique<BenchGrid>(events);
+    }
+};
+
+// The count sheet with --lines lines spread over the company recomputed for
+// a moment 30 days back (leaving the date field, as the user does), beside
+// the same book stocks asked of the stock library alone and the same number
+// of indexed sums run as bare prepared SQLite statements.
+int runRecomputeBench(const QStringList& args)
+{
+    const QString company = app::optionValue(args, QStringLiteral("--db"));
+    const int lines = app::optionValue(args, QStringLiteral("--lines"), QStringLiteral("32000")).toInt();
+    if (company.isEmpty() || lines <= 0 || lines > 32000)
+        throw host::Error(QStringLiteral("bench recompute trenger --db STI [--lines N], N høyst 32000"));
+
+    host::Session us(host::db::openDatabase(company));
+    host::registerStandardObjects(us);
+    us.registerObject(QString::fromLatin1(host::ui::qribbonhandler::ProgId),
+                      [] { return std::make_unique<host::ui::qribbonhandler>(); });
+
+    const host::db::Rows all = us.db().select(QStringLiteral(
+        "select id, vareident, isnull(lager,0), isnull(lokasjonid,0), isnull(inn,0), isnull(ut,0) from c..varelager"
+        " order by id"));
+    if (all.rows.empty())
+        throw host::Error(QStringLiteral("Firmaet har ingen lagerposisjoner"));
+    const size_t step = std::max<size_t>(1, all.rows.size() / size_t(lines));
+
+    BenchUi ui;
+    component::frmCount sheet(ui);
+    sheet.setUs(&us);
+    sheet.Load();
+    const auto& c = sheet.m_Col;
+    QList<qint32> ids;
+    for (size_t i = 0; i < all.rows.size() && ids.size() < lines; i += step) {
+        const QVariantList& r = all.rows[i];
+        const int row = int(ids.size()) + 1;
+        ids << qint32(r[0].toLongLong());
+        sheet.setCell(row, component::frmCount::StockIdColumn, r[0].toString());
+        sheet.setCell(row, c.ident, r[1].toString());
+        sheet.setCell(row, c.storage_id, r[2].toString());
+        sheet.setCell(row, c.location_id, r[3].toString());
+        sheet.setCell(row, c.inn, r[4].toString());
+        sheet.setCell(row, c.out, r[5].toString());
+        sheet.setCell(row, c.count, QString::number(row % 50));
+    }
+    sheet.lcReg().setRows(int(ids.size()) + 1);
+
+    const QDateTime moment(us.clock().today().addDays(-30), QTime(0, 0));
+    sheet.txtDate.setText(moment.date().toString(QStringLiteral("dd.MM.yyyy")));
+    QElapsedTimer timer;
+    timer.start();
+    sheet.txtDate_LostFocus();
+    const double sheetSeconds = timer.nsecsElapsed() / 1e9;
+    if (sheet.cell(1, c.amount).isEmpty())
+        throw host::Error(QStringLiteral("Linjene ble ikke beregnet på nytt"));
+    bench::report(QStringLiteral("recompute"), ids.size(), sheetSeconds);
+
+    // The stock library's share: the same book stocks asked of it directly.
+    auto stock = us.create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
+    timer.restart();
+    for (qint32 id : ids)
+        stock->GetCalculatedStorage(host::Amount::fromUnits(id), sheet.m_CountMoment);
+    bench::report(QStringLiteral("recompute.library_calls"), ids.size(), timer.nsecsElapsed() / 1e9);
+
+    if (auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&us.database())) {
+        host::db::SqliteDatabase::Native sum(*sqlite,
+            QStringLiteral("select ifnull(sum(antall),0) from leveringslinje where varelagerid = ?1"
+                           " and ifnull(transdato,dato) <= ?2"));
+        const QByteArray at = host::db::isoDateTimeText(moment).toUtf8();
+        timer.restart();
+        for (qint32 id : ids) {
+            sum.reset();
+            sum.bind(1, qint64(id));
+            sum.bind(2, at);
+            while (sum.step()) {
+            }
+        }
+        const double bareSeconds = timer.nsecsElapsed() / 1e9;
+        bench::report(QStringLiteral("recompute.bare_sums"), ids.size(), bareSeconds);
+        QTextStream(stdout) << "recompute.ratio " << QString::number(sheetSeconds / bareSeconds, 'f', 2) << Qt::endl;
+    }
+    return 0;
+}
+
+bench::BenchRegistrar registrar(QStringLiteral("recompute"), QStringLiteral("recompute --db PATH [--lines N]"),
+                                runRecomputeBench);
+
+} // namespace
