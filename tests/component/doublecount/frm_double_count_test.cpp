@@ -1,3 +1,4 @@
+#include "component/common/SubMini.h"
 #include "tests/component/doublecount/DoubleCountFixture.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,34 @@ TEST_F(DialogTest, SetAntallAndUserData)
     EXPECT_EQ(result.RowCount(), 4);
     EXPECT_EQ(result.TextArray(11, 1), "8");
     EXPECT_EQ(result.TextArray(11, 3), "5");
+}
+
+} // namespace
+} // namespace doublecount_tests
+
+namespace doublecount_tests {
+namespace {
+
+TEST(DemoCompanyDoubleCount, DialogShowsADemoCountLine)
+{
+    fixtures::Company demo(200, 2000);
+    const host::db::Rows line =
+        demo.select("select top 1 id, varenr, Total from c..leveringslinje where pickid = -997 order by id");
+    ASSERT_EQ(line.rows.size(), 1u);
+    fixtures::ScriptedUi ui;
+    frmDoubleCount d(ui);
+    d.setUs(&demo.us());
+    d.VareNR = line.rows[0][1].toString();
+    d.antall = QStringLiteral("1");
+    d.oldCount = line.rows[0][0].toInt();
+    d.shown();
+    EXPECT_EQ(d.Caption(), "Dobbeltelling");
+    fixtures::HeadlessGrid& old = fixtures::HeadlessGrid::of(d.gridOld());
+    EXPECT_EQ(old.text(1, 1), d.VareNR);
+    EXPECT_FALSE(old.text(2, 1).isEmpty());
+    EXPECT_EQ(component::ToAmount(old.text(6, 1)), component::ToAmount(line.rows[0][2]));
+    EXPECT_EQ(component::ToAmount(fixtures::HeadlessGrid::of(d.gridReturn()).text(6, 1)),
+              component::ToAmount(line.rows[0][2]) + host::Amount::fromUnits(1));
 }
 
 } // namespace
