@@ -37,9 +37,10 @@ public:
     // [number of sheet lines]], fields joined by character 6. Posts a count
     // line and moves inn/ut so that the book stock at the count moment (now
     // for AdjustStorage unless the record names a moment) equals the count.
-    // False with m_error when refused; nothing is changed then.
-    bool AdjustStorage(const QString& record);
-    bool AdjustStorageEx(const QString& record);
+    // False with m_error when refused; nothing is changed then. Virtual so
+    // that a test can put a failing library in the session's factory.
+    virtual bool AdjustStorage(const QString& record);
+    virtual bool AdjustStorageEx(const QString& record);
 
     qint32 CountFilterListRowsEx(qint32 storageId, const QString& fromLocation, const QString& toLocation,
                                  const QString& groupList, qint16 showOption, bool oldArticles);

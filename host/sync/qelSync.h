@@ -29,12 +29,13 @@ public:
 
     void Setup(Session& us);
     QString GetNewGUID() const;
-    bool IsLockActive(qint32 kind);
-    bool ActivateLock(qint32 kind, const QString& owner, const QString& description);
-    bool DeActivateLock(qint32 kind, const QString& owner);
+    // The lock calls are virtual so that a test can watch or fail them.
+    virtual bool IsLockActive(qint32 kind);
+    virtual bool ActivateLock(qint32 kind, const QString& owner, const QString& description);
+    virtual bool DeActivateLock(qint32 kind, const QString& owner);
     // Waits, with growing pauses, until no one holds the lock; false when
     // limitMs ran out first.
-    bool AwaitLockRelease(qint32 kind, qint64 limitMs);
+    virtual bool AwaitLockRelease(qint32 kind, qint64 limitMs);
 
     // The locks held now: kind, owner, description, user, machine, process,
     // taken, last heartbeat, state ("aktiv" or "foreldet"); names in row 0.
