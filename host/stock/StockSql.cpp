@@ -72,7 +72,9 @@ std::optional<QDateTime> parseMoment(const QString& input, Session& us)
     if (text.isEmpty())
         return std::nullopt;
 
-    const qsizetype blank = text.indexOf(QRegularExpression(QStringLiteral("[ T]")));
+    static const QRegularExpression dateTimeBreak(QStringLiteral("[ T]"));
+    static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2}$"));
+    const qsizetype blank = text.indexOf(dateTimeBreak);
     const QString datePart = blank < 0 ? text : text.left(blank);
     const std::optional<QTime> time = timeOfDay(blank < 0 ? QString() : text.mid(blank + 1).trimmed());
     if (!time)
@@ -83,7 +85,7 @@ std::optional<QDateTime> parseMoment(const QString& input, Session& us)
         // A database date-time text: day first for the server, month first for a file database.
         const bool fileDatabase = us.db().connectionstring().contains(QLatin1String(".mdb"));
         date = dateInOrder(datePart.split(QLatin1Char('/')), fileDatabase ? QStringLiteral("mdy") : QStringLiteral("dmy"));
-    } else if (QRegularExpression(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2}$")).match(datePart).hasMatch()) {
+    } else if (isoDate.match(datePart).hasMatch()) {
         date = dateInOrder(datePart.split(QLatin1Char('-')), QStringLiteral("ymd"));
     } else {
         static const QRegularExpression separators(QStringLiteral("[.\\-]"));
