@@ -12,7 +12,7 @@ namespace {
 void printUsage()
 {
     QTextStream err(stderr);
-    err << "Bruk: storagecount [--db STI|postgresql://...] [--user BRUKER]\n";
+    err << "Bruk: storagecount [--db STI|postgresql://...] [--user BRUKER] [--screenshot FIL.png]\n";
     for (const QString& usage : app::commandUsages())
         err << "      " << usage << "\n";
 }
