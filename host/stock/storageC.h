@@ -48,7 +48,7 @@ public:
                                        const QString& fieldList, const QString& groupList, qint16 showOption,
                                        bool oldArticles);
 
-    QString m_error() const { return m_lastError; }
+    virtual QString m_error() const { return m_lastError; }
 
 private:
     bool p_Adjust(const QString& record, bool momentRequired);
