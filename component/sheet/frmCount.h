@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace host {
 class HostObject;
@@ -27,6 +28,9 @@ class qelSync;
 }
 namespace QSoekLib {
 class QSoek;
+}
+namespace ui {
+class qTemplate;
 }
 } // namespace host
 
@@ -138,8 +142,6 @@ public:
     void lcReg_FetchLayout(int col, int row, CellLook& look);
 
     // --- line entry and editing (frmCountEditing.cpp, frmCountLines.cpp) : H8
-    // The GridEvents overrides StartEdit, CheckEdit, ButtonClick, JumpKey,
-    // Click, SelChange and LookupKey route to these; they are added with them.
     void lcReg_StartEdit(int col, int row, bool& cancel);
     void lcReg_CheckEdit(int col, int row, QString& text, bool& cancel);
     void lcReg_ButtonClick(int col, int row, const QString& text);
@@ -147,6 +149,26 @@ public:
     void lcReg_Click(int col, int row);
     void lcReg_SelChange(int col, int row);
     void lcReg_LookupKey(int col, int row);
+    // GridEvents of lcReg, routed to the handlers above.
+    void StartEdit(Grid&, int col, int row, bool& cancel) override { lcReg_StartEdit(col, row, cancel); }
+    void CheckEdit(Grid&, int col, int row, QString& text, bool& cancel) override
+    {
+        lcReg_CheckEdit(col, row, text, cancel);
+    }
+    void ButtonClick(Grid&, int col, int row, const QString& text) override { lcReg_ButtonClick(col, row, text); }
+    void JumpKey(Grid&, int col, int row, int keyCode, bool& handled) override
+    {
+        lcReg_JumpKey(col, row, keyCode, handled);
+    }
+    void Click(Grid&, int col, int row) override { lcReg_Click(col, row); }
+    void SelChange(Grid&, int col, int row) override { lcReg_SelChange(col, row); }
+    void LookupKey(Grid&, int col, int row) override { lcReg_LookupKey(col, row); }
+
+    // What lcReg_CheckEdit does with a typed count, storage or location;
+    // false when the count was refused.
+    bool p_StoreTypedCount(int row, const QString& text);
+    void p_SetTypedStorage(int row, int col, const QString& text);
+    void p_SetTypedLocation(int row, int col, const QString& text);
     void p_SetItemOnLine(QString& item, int row);
     void p_ClearLine(int row);
     void p_EnsureEmptyLastLine();
@@ -157,6 +179,12 @@ public:
     void p_SetLineUnit(int row, const QString& unit);
     bool p_InitSmartSearch();
     bool p_HasPackages();
+    // The smart search once created (m_Smart), else null.
+    host::ui::qTemplate* smartSearch() const;
+    // The direction of the next header click's sort: 1 ascending, 0 descending.
+    int m_SortDirection = 1;
+    // Whether the company uses item packages, asked once.
+    std::optional<bool> m_HasPackages;
 
     // --- look-ups (frmCountLookups.cpp) : H8
     QString p_GetItemFromEAN(const QString& ean);

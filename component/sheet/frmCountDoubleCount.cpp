@@ -1,0 +1,137 @@
+#include "component/sheet/frmCount.h"
+
+#include "component/common/SubMini.h"
+#include "component/common/Ui.h"
+#include "component/doublecount/DoubleCount.h"
+#include "host/core/Error.h"
+#include "host/db/SqlQuote.h"
+#include "host/session/Session.h"
+
+namespace component {
+
+using host::db::numberLiteral;
+using host::db::quoteText;
+
+namespace {
+
+const QString EndOfDay = QStringLiteral(" 23:59:59");
+
+QString describe(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const host::Error*>(&e);
+    return error ? error->description() : QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void frmCount::p_SetDoubleCountHandling(const QString& option)
+{
+    try {
+        if (m_Menu) {
+            m_Menu->ChkUnChkTool(QStringLiteral("double_use_dlg"),
+                                 option.isEmpty() || option == QLatin1String("manual"));
+            m_Menu->ChkUnChkTool(QStringLiteral("double_use_new"), option == QLatin1String("new"));
+            m_Menu->ChkUnChkTool(QStringLiteral("double_use_old"), option == QLatin1String("old"));
+            m_Menu->ChkUnChkTool(QStringLiteral("double_use_merge"), option == QLatin1String("merge"));
+        }
+        m_DoubleCount->setSelectedOption(option);
+    } catch (const std::exception& e) {
+        ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen p_SetDoubleCountHandling: ") + describe(e),
+                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Advarsel"));
+    }
+}
+
+void frmCount::p_SetIsImportCountInBaseAmount(bool flag)
+{
+    try {
+        if (m_Menu)
+            m_Menu->ChkUnChkTool(QStringLiteral("import_in_base_unit"), flag);
+        m_IsCountInBaseAmount = flag;
+    } catch (const std::exception& e) {
+        ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen p_SetIsImportCountInBaseAmount: ") + describe(e),
+                    MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Advarsel"));
+    }
+}
+
+void frmCount::p_CheckCountedBefore(int row, QString& count)
+{
+    if (row == 0)
+        return;
+    p_CheckDoubleCount(row, count);
+
+    // The same position on another line of the sheet; a line without a
+    // storage or location has no position to compare.
+    const QString item = cell(row, m_Col.ident);
+    const QString storageId = cell(row, m_Col.storage_id);
+    const QString locationId = cell(row, m_Col.location_id);
+    if (item.isEmpty() || storageId.trimmed().isEmpty() || locationId.trimmed().isEmpty())
+        return;
+    int other = m_SheetData.FindRow(item, 1, m_Col.ident);
+    if (other == row)
+        other = m_SheetData.FindRow(item, row + 1, m_Col.ident);
+    if (other == 0)
+        return;
+    if (cell(other, m_Col.storage_id) == storageId && cell(other, m_Col.location_id) == locationId)
+        ui().MsgBox(GetMessageOr(m_Messages, QStringLiteral("msbTelltFør"),
+                                 QStringLiteral("Varen på dette lageret og denne lokasjonen er allerede talt på linje "
+                                                "##rad## i bildet."))
+                        .replace(QStringLiteral("##rad##"), QString::number(other)),
+                    MsgButtons::OK, MsgIcon::None,
+                    GetMessageOr(m_Messages, QStringLiteral("msbTelltFørTitle"), QStringLiteral("Telt før")));
+}
+
+void frmCount::p_CheckDoubleCount(int row, QString& count)
+{
+    const qint32 stockId = ToLong(cell(row, StockIdColumn));
+    const QString locationId = cell(row, m_Col.location_id);
+    const QString item = cell(row, m_Col.ident);
+    const QString storage = cell(row, m_Col.storage);
+    const QString location = cell(row, m_Col.location);
+
+    const host::Amount days = ToAmount(txtdager.Text());
+    if (days <= host::Amount())
+        return;
+    // Without an item and a location there is no position counted before.
+    if (item.trimmed().isEmpty() || locationId.trimmed().isEmpty())
+        return;
+
+    // Today's window runs to the end of the day, whatever time the moment carries.
+    const QString windowEnd = p_IsHistoricCount() ? m_CountMoment
+                                                  : m_CountMoment.trimmed().section(QLatin1Char(' '), 0, 0) + EndOfDay;
+    const QString window = QStringLiteral(" and (transdato between cast(") + quoteText(m_CountMoment)
+        + QStringLiteral(" as datetime) - ") + numberLiteral(days) + QStringLiteral(" and cast(") + quoteText(windowEnd)
+        + QStringLiteral(" as datetime)) and (pickid = -997 or pickid = -998)");
+    const QString sql = stockId != 0
+        ? QStringLiteral("select max(id) as it from c..leveringslinje where varenr = ") + quoteText(item)
+            + QStringLiteral(" and varelagerid = ") + numberLiteral(qint64(stockId)) + window
+        : QStringLiteral("select max(l.id) as it from c..leveringslinje l inner join c..varelager i on l.varelagerid = i.id"
+                         " where varenr = ")
+            + quoteText(item) + QStringLiteral(" and i.lokasjonid = ") + numberLiteral(qint64(ToLong(locationId)))
+            + window;
+
+    const qint32 earlier = ToLong(m_us->db().getsql(sql, QStringLiteral("it"), -1));
+    if (earlier <= 0)
+        return;
+
+    const QVariant handled = m_DoubleCount->Activate(earlier, item, count, QString(), storage, location, locationId);
+    if (handled != QVariant(true))
+        throw host::Error(800, QStringLiteral("Feil under aktivering av dialog for dobbeltelling. ")
+                                   + m_DoubleCount->m_error);
+    p_SetDoubleCountHandling(m_DoubleCount->SelectedOption());
+
+    count = m_DoubleCount->RAntall();
+    const QString storageId = m_DoubleCount->RLagerID();
+    if (storageId.isEmpty())
+        return;
+    if (storageId != QLatin1String("0")) {
+        setCell(row, m_Col.storage_id, storageId);
+        setCell(row, m_Col.storage, m_DoubleCount->RLager());
+    }
+    const QString newLocationId = m_DoubleCount->RLokasjonID();
+    if (!newLocationId.isEmpty() && newLocationId != QLatin1String("0")) {
+        setCell(row, m_Col.location_id, newLocationId);
+        setCell(row, m_Col.location, m_DoubleCount->RLokasjon());
+    }
+}
+
+} // namespace component
