@@ -20,9 +20,9 @@ protected:
     // A new sheet whose line 1 stands at a position: 1001 in Hovedlager,
     // A-01 (position 1) unless told otherwise.
     void openWithLine(const QString& item = "1001", const QString& position = "1", const QString& location = "1",
-                      const QString& factor = "1")
+                      const QString& factor = "1", SheetLayouts layouts = SheetLayouts::Host)
     {
-        open(SheetLayouts::Host);
+        open(layouts);
         const auto& c = sheet().m_Col;
         putLine(1, {{1, position}, {c.ident, item}, {c.storage_id, "1"}, {c.storage, "Hovedlager"},
                     {c.location_id, location}, {c.location, location == "2" ? "A-02" : "A-01"},
@@ -78,6 +78,7 @@ TEST_F(DoubleCountCheck, AStandingOptionResolvesAnEarlierCountOfThePosition)
         EXPECT_EQ(count(), units(c.count)) << c.name;
         EXPECT_EQ(position(1), "1001;;1;Hovedlager;1;A-01") << c.name;
         EXPECT_EQ(ui.log(), "") << c.name;
+        EXPECT_EQ(errors(), "") << c.name;
     }
 }
 
@@ -116,24 +117,29 @@ TEST_F(DoubleCountCheck, AnItemNumberWithAQuote)
 
 TEST_F(DoubleCountCheck, AHistoricCountLooksBackFromItsMoment)
 {
-    // Position 1 was counted for 01.04.2024 08:00 (Total 48); the moment is
-    // the start of the day chosen.
+    // Position 1 was counted for 01.04.2024 08:00 (Total 48). With the
+    // host's layout the moment is the start of the day chosen; the built-in
+    // one has no times of day, so the moment is the date and a blank.
     const struct {
+        SheetLayouts layouts;
         const char* date;
+        const char* moment;
         qint64 count;
     } cases[] = {
-        {"02.04.2024", 50},
-        {"01.04.2024", 2}, // the window ends at 01.04.2024 00:00
-        {"03.04.2024", 2},
+        {SheetLayouts::Host, "02.04.2024", "02.04.2024 00:00:00", 50},
+        {SheetLayouts::Host, "01.04.2024", "01.04.2024 00:00:00", 2}, // the window ends at 01.04.2024 00:00
+        {SheetLayouts::Host, "03.04.2024", "03.04.2024 00:00:00", 2},
+        {SheetLayouts::BuiltIn, "02.04.2024", "02.04.2024 ", 50},
+        {SheetLayouts::BuiltIn, "03.04.2024", "03.04.2024 ", 2},
     };
     for (const auto& c : cases) {
-        openWithLine();
+        openWithLine("1001", "1", "1", "1", c.layouts);
         sheet().p_SetDoubleCountHandling("merge");
         sheet().txtDate.setText(c.date);
         sheet().txtDate_LostFocus();
-        ASSERT_EQ(sheet().m_CountMoment, QString(c.date) + " 00:00:00");
-        grid().type(CountCol, 1, "2");
-        EXPECT_EQ(count(), units(c.count)) << c.date;
+        ASSERT_EQ(sheet().m_CountMoment, c.moment);
+        grid().type(c.layouts == SheetLayouts::Host ? CountCol : 6, 1, "2");
+        EXPECT_EQ(count(), units(c.count)) << c.moment;
     }
 }
 

@@ -41,6 +41,7 @@ TEST_F(LineEntry, TypedItemTextBecomesALine)
         grid().type(1, 1, c.typed);
         EXPECT_EQ(position(1), c.position) << c.name;
         EXPECT_EQ(ui.log(), c.shown) << c.name;
+        EXPECT_EQ(errors(), "") << c.name;
         // The line typed on was the last one: an empty line follows it.
         EXPECT_EQ(sheet().lcReg().Rows(), 2) << c.name;
     }

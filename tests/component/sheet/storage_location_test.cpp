@@ -58,6 +58,7 @@ TEST_F(StorageAndLocation, TypedStorage)
         grid().type(StorageCol, 1, c.typed);
         EXPECT_EQ(position(1), c.position) << c.typed;
         EXPECT_EQ(ui.log(), c.pickList ? "modal frmSelect" : "") << c.typed;
+        EXPECT_EQ(errors(), "") << c.typed;
     }
 }
 
@@ -86,6 +87,7 @@ TEST_F(StorageAndLocation, TypedLocation)
         const auto& col = sheet().m_Col;
         EXPECT_EQ(at(1, col.location_id) + ";" + at(1, col.location), c.location) << c.typed;
         EXPECT_EQ(ui.log(), c.pickList ? "modal frmSelect" : "") << c.typed;
+        EXPECT_EQ(errors(), "") << c.typed;
     }
 }
 
