@@ -1,5 +1,6 @@
 #include "host/db/Database.h"
 
+#include "host/db/PostgresDatabase.h"
 #include "host/db/SqliteDatabase.h"
 
 #include <QRegularExpression>
@@ -22,14 +23,14 @@ bool isPostgresTarget(const QString& target)
     // A libpq keyword string: "host=... dbname=..." (a path never starts so).
     static const QRegularExpression keyword(
         QStringLiteral("^\\s*(host|hostaddr|port|dbname|user|service|sslmode|options|application_name|"
-                       "connect_timeout|passfile)\\s*="));
+                       "connect_timeout|passfile|schema)\\s*="));
     return keyword.match(target).hasMatch();
 }
 
 std::unique_ptr<Database> openDatabase(const QString& target, OpenMode mode)
 {
     if (isPostgresTarget(target))
-        throw DbError("PostgreSQL-støtte mangler i denne byggingen");
+        return std::make_unique<PostgresDatabase>(target, mode);
     if (target.trimmed().isEmpty())
         throw DbError("Ingen firmadatabase er angitt");
     return std::make_unique<SqliteDatabase>(target, mode);

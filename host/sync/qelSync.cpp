@@ -1,6 +1,7 @@
 #include "host/sync/qelSync.h"
 
 #include "host/core/Error.h"
+#include "host/db/PostgresDatabase.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
 #include "host/sync/ProcessIdentity.h"
@@ -33,6 +34,9 @@ QString momentText(qint64 ms)
 const QString HolderColumns =
     QStringLiteral("laastype, eier, beskrivelse, bruker, maskin, prosess, prosesstart, tatt, hjerteslag");
 
+// The company on a server, or null on SQLite.
+db::PostgresDatabase* serverOf(Session& us) { return dynamic_cast<db::PostgresDatabase*>(&us.database()); }
+
 } // namespace
 
 struct qelSync::Holder {
@@ -41,6 +45,7 @@ struct qelSync::Holder {
     sync::ProcessIdentity process;
     qint64 takenMs = 0;
     qint64 heartbeatMs = 0;
+    int connection = 0; // the server process of a holder on PostgreSQL
 
     static Holder fromRow(const QVariantList& row)
     {
@@ -54,6 +59,7 @@ struct qelSync::Holder {
         h.process.token = row.at(6).toString();
         h.takenMs = row.at(7).toLongLong();
         h.heartbeatMs = row.at(8).toLongLong();
+        h.connection = int(row.value(9).toLongLong());
         return h;
     }
 };
@@ -68,6 +74,24 @@ Session& qelSync::p_Session()
     return *m_us;
 }
 
+bool qelSync::p_TakeServerLock(qint32 kind)
+{
+    db::PostgresDatabase* server = serverOf(p_Session());
+    if (!server || m_serverLocks.contains(kind))
+        return true;
+    if (!server->tryAdvisoryLock(kind))
+        return false;
+    m_serverLocks.insert(kind);
+    return true;
+}
+
+void qelSync::p_LetGoServerLock(qint32 kind)
+{
+    db::PostgresDatabase* server = serverOf(p_Session());
+    if (m_serverLocks.remove(kind) && server)
+        server->releaseAdvisoryLock(kind);
+}
+
 bool qelSync::p_Fail(const QString& why)
 {
     m_lastError = why;
@@ -76,11 +100,19 @@ bool qelSync::p_Fail(const QString& why)
     return false;
 }
 
-bool qelSync::p_IsStale(const Holder& holder, qint64 nowMs) const
+QString qelSync::p_Columns()
+{
+    return serverOf(p_Session()) ? HolderColumns + QStringLiteral(", tilkobling") : HolderColumns;
+}
+
+bool qelSync::p_IsStale(const Holder& holder, qint64 nowMs)
 {
     const sync::Liveness liveness = sync::processLiveness(holder.process);
     if (liveness == sync::Liveness::Dead)
         return true;
+    db::PostgresDatabase* server = serverOf(p_Session());
+    if (server && holder.connection != 0)
+        return !server->advisoryLockHeldBy(holder.kind, holder.connection);
     if (liveness == sync::Liveness::Alive)
         return false;
     return nowMs - holder.heartbeatMs > ExpiryMs;
@@ -111,11 +143,22 @@ void qelSync::Heartbeat()
     if (m_held.isEmpty() || !m_us)
         return;
     const QString now = numberLiteral(wallMs());
+    // On a server the row must still name this connection: after a lost
+    // connection the server freed the advisory lock, and so the lock.
+    db::PostgresDatabase* server = serverOf(*m_us);
+    const QString connection =
+        server ? QStringLiteral(" and tilkobling = %1").arg(numberLiteral(qint64(server->serverProcess()))) : QString();
     for (auto it = m_held.begin(); it != m_held.end();) {
         const qint64 changed = m_us->db().execute(
-            QStringLiteral("update c..systemlaas set hjerteslag = %1 where laastype = %2 and eier = %3")
-                .arg(now, numberLiteral(qint64(it.key())), quoteText(it.value())));
-        it = changed > 0 ? std::next(it) : m_held.erase(it); // lost it: expired and taken over
+            QStringLiteral("update c..systemlaas set hjerteslag = %1 where laastype = %2 and eier = %3%4")
+                .arg(now, numberLiteral(qint64(it.key())), quoteText(it.value()), connection));
+        if (changed > 0) {
+            ++it;
+            continue;
+        }
+        // Lost it: expired and taken over.
+        p_LetGoServerLock(it.key());
+        it = m_held.erase(it);
     }
 }
 
@@ -124,7 +167,7 @@ bool qelSync::IsLockActive(qint32 kind)
     Session& us = p_Session();
     Heartbeat();
     const db::Rows rows = us.db().select(
-        QStringLiteral("select %1 from c..systemlaas where laastype = %2").arg(HolderColumns, numberLiteral(qint64(kind))));
+        QStringLiteral("select %1 from c..systemlaas where laastype = %2").arg(p_Columns(), numberLiteral(qint64(kind))));
     if (rows.rows.empty())
         return false;
     const Holder holder = Holder::fromRow(rows.rows.front());
@@ -140,18 +183,25 @@ bool qelSync::ActivateLock(qint32 kind, const QString& owner, const QString& des
     m_lastError.clear();
     if (owner.trimmed().isEmpty())
         return p_Fail(QStringLiteral("Systemlås %1 kan ikke tas uten eier").arg(kind));
+    const bool serverLockHeld = m_serverLocks.contains(kind);
     try {
         Session& us = p_Session();
         const QString kindText = numberLiteral(qint64(kind));
         const qint64 now = wallMs();
         db::Transaction transaction(us.database());
         const db::Rows rows = us.db().select(
-            QStringLiteral("select %1 from c..systemlaas where laastype = %2").arg(HolderColumns, kindText));
+            QStringLiteral("select %1 from c..systemlaas where laastype = %2").arg(p_Columns(), kindText));
         if (!rows.rows.empty()) {
             const Holder holder = Holder::fromRow(rows.rows.front());
             if (holder.owner == owner) {
-                us.db().execute(QStringLiteral("update c..systemlaas set beskrivelse = %1, hjerteslag = %2 where laastype = %3")
-                                    .arg(quoteText(description), numberLiteral(now), kindText));
+                QString connection;
+                if (db::PostgresDatabase* server = serverOf(us)) {
+                    if (!p_TakeServerLock(kind))
+                        return p_Fail(QStringLiteral("Systemlås %1 holdes av en annen tilkobling til firmadatabasen").arg(kind));
+                    connection = QStringLiteral(", tilkobling = %1").arg(numberLiteral(qint64(server->serverProcess())));
+                }
+                us.db().execute(QStringLiteral("update c..systemlaas set beskrivelse = %1, hjerteslag = %2%3 where laastype = %4")
+                                    .arg(quoteText(description), numberLiteral(now), connection, kindText));
                 transaction.commit();
                 m_held.insert(kind, owner);
                 return true;
@@ -163,15 +213,27 @@ bool qelSync::ActivateLock(qint32 kind, const QString& owner, const QString& des
                                        holder.description.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder.description)));
             us.db().execute(QStringLiteral("delete from c..systemlaas where laastype = %1").arg(kindText));
         }
+        if (!p_TakeServerLock(kind))
+            return p_Fail(QStringLiteral("Systemlås %1 holdes av en annen tilkobling til firmadatabasen").arg(kind));
         const sync::ProcessIdentity me = sync::currentProcess();
-        us.db().execute(QStringLiteral("insert into c..systemlaas (%1) values (%2, %3, %4, %5, %6, %7, %8, %9, %9)")
-                            .arg(HolderColumns, kindText, quoteText(owner), quoteText(description),
-                                 quoteText(us.getprop(QStringLiteral("user_name"), QString()).toString()),
-                                 quoteText(me.machine), numberLiteral(me.pid), quoteText(me.token), numberLiteral(now)));
+        QString sql = QStringLiteral("insert into c..systemlaas (%1) values (%2, %3, %4, %5, %6, %7, %8, %9, %9")
+                          .arg(p_Columns(), kindText, quoteText(owner), quoteText(description),
+                               quoteText(us.getprop(QStringLiteral("user_name"), QString()).toString()),
+                               quoteText(me.machine), numberLiteral(me.pid), quoteText(me.token), numberLiteral(now));
+        if (db::PostgresDatabase* server = serverOf(us))
+            sql += QStringLiteral(", ") + numberLiteral(qint64(server->serverProcess()));
+        us.db().execute(sql + QLatin1Char(')'));
         transaction.commit();
         m_held.insert(kind, owner);
         return true;
     } catch (const std::exception& e) {
+        if (!serverLockHeld && m_serverLocks.contains(kind)) {
+            try {
+                p_LetGoServerLock(kind);
+            } catch (const std::exception&) {
+                // The connection is gone, and the advisory lock with it.
+            }
+        }
         return p_Fail(QStringLiteral("Systemlås %1 kunne ikke tas: %2").arg(kind).arg(QString::fromUtf8(e.what())));
     }
 }
@@ -182,8 +244,10 @@ bool qelSync::DeActivateLock(qint32 kind, const QString& owner)
     try {
         p_Session().db().execute(QStringLiteral("delete from c..systemlaas where laastype = %1 and eier = %2")
                                      .arg(numberLiteral(qint64(kind)), quoteText(owner)));
-        if (m_held.value(kind) == owner)
+        if (m_held.value(kind) == owner) {
             m_held.remove(kind);
+            p_LetGoServerLock(kind);
+        }
         return true;
     } catch (const std::exception& e) {
         return p_Fail(QStringLiteral("Systemlås %1 kunne ikke fjernes: %2").arg(kind).arg(QString::fromUtf8(e.what())));
@@ -214,7 +278,7 @@ bool qelSync::AwaitLockRelease(qint32 kind, qint64 limitMs)
 text::Array2D qelSync::GetLockList()
 {
     Session& us = p_Session();
-    const db::Rows rows = us.db().select(QStringLiteral("select %1 from c..systemlaas order by laastype").arg(HolderColumns));
+    const db::Rows rows = us.db().select(QStringLiteral("select %1 from c..systemlaas order by laastype").arg(p_Columns()));
     text::Array2D list;
     list << QStringList{QStringLiteral("laastype"), QStringLiteral("eier"), QStringLiteral("beskrivelse"),
                         QStringLiteral("bruker"), QStringLiteral("maskin"), QStringLiteral("prosess"),

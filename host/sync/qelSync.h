@@ -3,6 +3,7 @@
 #include "host/text/Array2D.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -15,6 +16,11 @@ namespace host::qelSyncLib {
 // sees it. Its holder refreshes a heartbeat while it lives; a lock whose
 // heartbeat is older than ExpiryMs, or whose process on this machine has
 // ended, holds nothing and is cleared by the next one who looks.
+//
+// On PostgreSQL the holder's connection also holds a session advisory lock
+// on the kind, and its row names that connection's server process: the row
+// holds only while that process holds the advisory lock. The server frees
+// it when the connection ends, however the holder ended, on any machine.
 class qelSync : public HostObject {
 public:
     static constexpr qint64 ExpiryMs = 120000;
@@ -48,11 +54,15 @@ public:
 private:
     struct Holder;
     bool p_Fail(const QString& why);
-    bool p_IsStale(const Holder& holder, qint64 nowMs) const;
+    bool p_IsStale(const Holder& holder, qint64 nowMs);
     Session& p_Session();
+    QString p_Columns();
+    bool p_TakeServerLock(qint32 kind);
+    void p_LetGoServerLock(qint32 kind);
 
     QString m_lastError;
     QHash<qint32, QString> m_held; // kind -> owner, for the heartbeat
+    QSet<qint32> m_serverLocks;    // kinds whose advisory lock this object took
     std::unique_ptr<QTimer> m_timer;
 };
 

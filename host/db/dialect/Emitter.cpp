@@ -117,9 +117,7 @@ private:
                 term = expr(e);
             else
                 term = m_target.collateText(expr(e));
-            if (item.descending)
-                term += QLatin1String(" DESC");
-            terms << term;
+            terms << m_target.orderItem(term, item.descending);
         }
         return QLatin1String(" ORDER BY ") + terms.join(QLatin1String(", "));
     }

@@ -34,6 +34,11 @@ public:
     // Text compared or ordered as the host's server does it (case-insensitive).
     virtual QString collateText(const QString& value) const = 0;
     virtual QString like(const QString& value, const QString& pattern, const QString& escape, bool negated) const = 0;
+    // An ORDER BY term, ascending or descending, with nulls where the host's server puts them.
+    virtual QString orderItem(const QString& term, bool descending) const
+    {
+        return descending ? term + QLatin1String(" DESC") : term;
+    }
 };
 
 std::unique_ptr<Target> makeTarget(Backend backend);

@@ -107,7 +107,8 @@ public:
 };
 
 // PostgreSQL: tables in the company's schema with unquoted (lower-case)
-// names, datetimes as timestamp, case-insensitive texts as citext.
+// names, datetimes as timestamp, texts as bpchar in the case-insensitive
+// collation hostci (postgresql.sql), which the columns carry themselves.
 class PostgresTarget : public Target {
 public:
     QString identifier(const QString& name) const override
@@ -154,10 +155,17 @@ public:
     }
     QString function(const QString& f, const QStringList& a) const override
     {
+        // Positions, lengths and places are integer on this server, and
+        // whole-number literals come as bigint.
+        auto integer = [](const QString& v) { return QStringLiteral("cast(%1 as integer)").arg(v); };
+        if (f == QLatin1String("substring"))
+            return QStringLiteral("substr(%1, %2, %3)").arg(a[0], integer(a[1]), integer(a[2]));
+        if (f == QLatin1String("left") || f == QLatin1String("right"))
+            return QStringLiteral("%1(%2, %3)").arg(f, a[0], integer(a[1]));
+        if (f == QLatin1String("round") && a.size() == 2)
+            return QStringLiteral("round(cast(%1 as numeric), %2)").arg(a[0], integer(a[1]));
         if (auto common = commonFunction(f, a))
             return *common;
-        if (f == QLatin1String("right"))
-            return call(f, a);
         if (f == QLatin1String("year") || f == QLatin1String("month") || f == QLatin1String("day"))
             return QStringLiteral("cast(extract(%1 from %2) as integer)").arg(f, a[0]);
         if (f == QLatin1String("dateadd")) {
@@ -177,9 +185,22 @@ public:
     QString collateText(const QString& value) const override { return value; }
     QString like(const QString& value, const QString& pattern, const QString& escape, bool negated) const override
     {
-        // The host's LIKE has no escape character unless one is named.
-        return value + (negated ? QLatin1String(" NOT ILIKE ") : QLatin1String(" ILIKE ")) + pattern +
-            QLatin1String(" ESCAPE ") + (escape.isEmpty() ? QStringLiteral("''") : escape);
+        // The server's LIKE knows no [sets] and refuses hostci: the text,
+        // lower-cased, is matched against the pattern made for the server's
+        // LIKE and against a regular expression for the sets (empty when
+        // there are none), both made once per run by the sub-selects
+        // (postgresql.sql). The host's LIKE has no escape character unless
+        // one is named.
+        const QString text = QStringLiteral("lower(cast(%1 as text) COLLATE hostcs)").arg(value);
+        const QString arguments = pattern + QLatin1String(", ") + (escape.isEmpty() ? QStringLiteral("''") : escape);
+        const QString both = QStringLiteral("%1 LIKE (SELECT hostlike_like(%2)) AND %1 ~ (SELECT hostlike_regex(%2))")
+                                 .arg(text, arguments);
+        return negated ? QStringLiteral("NOT (%1)").arg(both) : both;
+    }
+    QString orderItem(const QString& term, bool descending) const override
+    {
+        // The host's server sorts nulls first.
+        return term + (descending ? QLatin1String(" DESC NULLS LAST") : QLatin1String(" NULLS FIRST"));
     }
 };
 

@@ -4,16 +4,16 @@
 #include "host/db/Schema.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace dbtest {
 
 QDateTime Company::now() { return QDateTime(QDate(2024, 5, 6), QTime(14, 5, 9)); }
 
-Company::Company(const QString& dateOrder)
+Company::Company(const QString& dateOrder, host::db::Backend backend) : m_place(backend)
 {
-    m_path = m_dir.filePath(QStringLiteral("firma.sqlite"));
     m_clock.setFixed(now());
-    m_database = std::make_unique<host::db::SqliteDatabase>(m_path, host::db::OpenMode::Create);
+    m_database = host::db::openDatabase(m_place.target(), host::db::OpenMode::Create);
     host::db::createSchema(*m_database);
     const QVariant null;
     raw("insert into firma (nummer, navn, datoformat) values (7, 'Testfirma AS', ?1)", {dateOrder});
@@ -56,6 +56,16 @@ Company::Company(const QString& dateOrder)
     raw("insert into StoreToUser (UserID, storeid) values (1, 2)");
     raw("insert into VarePakning (ID, varenr, navn, antall) values (1, 'B-200', 'Pakke 10', 10)");
     m_hostDb = std::make_unique<host::db::HostDb>(*m_database, m_clock, dateOrder);
+}
+
+void Company::raw(const QString& sql, const QVariantList& params)
+{
+    if (m_database->backend() == host::db::Backend::Sqlite) {
+        m_database->execute(sql, params);
+        return;
+    }
+    static const QRegularExpression placeholder(QStringLiteral("\\?(\\d+)"));
+    m_database->execute(QString(sql).replace(placeholder, QStringLiteral("$\\1")), params);
 }
 
 QString cell(const QVariant& value)

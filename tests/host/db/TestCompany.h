@@ -4,16 +4,16 @@
 #include "host/db/SqliteDatabase.h"
 
 #include "tests/fixtures/QtPrinters.h"
+#include "tests/fixtures/TestDatabase.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 namespace dbtest {
 
-// A small company written straight into a new SQLite file (not through the
-// dialect under test), with the clock at 6 May 2024 14:05:09.
+// A small company written straight into a new database of the run's backend
+// (not through the dialect under test), with the clock at 6 May 2024 14:05:09.
 //
 //   lager         1 Hovedlager, 2 Butikk Øst, 3 Ålesund
 //   varelokasjon  10 A-01 (1), 11 A-02 (1), 12 B-01 (2), 13 å-hylle (3),
@@ -43,20 +43,31 @@ namespace dbtest {
 class Company {
 public:
     static QDateTime now();
-    explicit Company(const QString& dateOrder = QStringLiteral("dmy"));
+    explicit Company(const QString& dateOrder = QStringLiteral("dmy"), host::db::Backend backend = fixtures::testBackend());
 
-    host::db::SqliteDatabase& database() { return *m_database; }
+    host::db::Database& database() { return *m_database; }
     host::db::HostDb& hostDb() { return *m_hostDb; }
     host::Clock& clock() { return m_clock; }
-    QString path() const { return m_path; }
-    void raw(const QString& sql, const QVariantList& params = {}) { m_database->execute(sql, params); }
+    QString path() const { return m_place.target(); }
+    // Backend SQL; parameters written ?1..?n on either backend.
+    void raw(const QString& sql, const QVariantList& params = {});
 
 private:
-    QTemporaryDir m_dir;
-    QString m_path;
+    fixtures::TestDatabase m_place;
     host::Clock m_clock;
-    std::unique_ptr<host::db::SqliteDatabase> m_database;
+    std::unique_ptr<host::db::Database> m_database;
     std::unique_ptr<host::db::HostDb> m_hostDb;
+};
+
+// The company on SQLite whatever the run: for the tests of the SQLite file
+// and of the SQL written for it.
+class SqliteCompany : public Company {
+public:
+    explicit SqliteCompany(const QString& dateOrder = QStringLiteral("dmy"))
+        : Company(dateOrder, host::db::Backend::Sqlite)
+    {
+    }
+    host::db::SqliteDatabase& database() { return static_cast<host::db::SqliteDatabase&>(Company::database()); }
 };
 
 // A value written so that a test can state it: NULL, 12, 5.25 (numbers by

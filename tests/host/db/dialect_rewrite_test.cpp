@@ -168,7 +168,7 @@ TEST_P(SqliteRewrite, WritesTheBackendsSql)
     EXPECT_EQ(paramTexts(st.params), c.params);
     EXPECT_EQ(flags(st.datetimeColumns), QString::fromLatin1(c.datetimeColumns));
     // And SQLite takes it, with its parameters.
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     host::db::Transaction undo(company.database());
     EXPECT_NO_THROW(company.database().query(st.sql, st.params));
 }
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SqliteRewrite, ::testing::ValuesIn(sqliteCases))
 // typed where the server cannot tell, timestamps, intervals, ILIKE.
 const std::vector<Case> postgresCases = {
     {"select top 1 VL.ID as it from c..VareLager VL where VL.vareident like '%a%' and VL.lager = 1",
-     R"(SELECT "vl"."id" AS "it" FROM "varelager" AS "vl" WHERE (("vl"."vareident" ILIKE $1 ESCAPE '') AND "vl"."lager" = $2::bigint) LIMIT $3::bigint)",
+     R"(SELECT "vl"."id" AS "it" FROM "varelager" AS "vl" WHERE ((lower(cast("vl"."vareident" as text) COLLATE hostcs) LIKE (SELECT hostlike_like($1, '')) AND lower(cast("vl"."vareident" as text) COLLATE hostcs) ~ (SELECT hostlike_regex($1, ''))) AND "vl"."lager" = $2::bigint) LIMIT $3::bigint)",
      {"'%a%'", "1", "1"}, "0"},
     {"select 0 as Velg, 'Udefinert' as Navn, isnull(max(transdato), getdate()) from c..leveringslinje where transdato "
      "+ 1 >= '06.05.2024' and antall > 2.5",
@@ -313,7 +313,7 @@ TEST(DialectCache, ADateLiteralIsReadAtEveryBind)
 
 TEST(DialectCatalog, ATableMadeAfterTheFirstStatementIsLearnt)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     EXPECT_EQ(company.hostDb().select("select count(*) from c..lager").rows.size(), 1u);
     company.raw("create table kampanje (id integer primary key, start datetime)");
     company.raw("insert into kampanje (id, start) values (1, '2024-05-01 00:00:00')");

@@ -70,7 +70,7 @@ TEST(SqliteCompanyFile, AFileThatIsNoCompanyIsNamed)
 
 TEST(SqliteCompanyFile, ACreatedCompanyOpensAgainInWalWithForeignKeys)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     auto again = host::db::openDatabase(company.path());
     EXPECT_EQ(again->query("pragma journal_mode").rows.front().front().toString(), "wal");
     EXPECT_EQ(again->query("pragma foreign_keys").rows.front().front().toLongLong(), 1);
@@ -85,13 +85,14 @@ TEST(SqliteCompanyFile, PostgresTargetsAreToldApart)
         EXPECT_TRUE(host::db::isPostgresTarget(QString::fromUtf8(target))) << target;
     for (const char* target : {"/home/ola/firma.sqlite", "firma.sqlite", "C:/data/host=1.sqlite", ":memory:"})
         EXPECT_FALSE(host::db::isPostgresTarget(QString::fromUtf8(target))) << target;
-    EXPECT_EQ(messageOf([] { host::db::openDatabase("postgresql://localhost/firma"); }),
-              QStringLiteral("PostgreSQL-støtte mangler i denne byggingen"));
+    // No server answers there: the target is named, and that it cannot be opened.
+    EXPECT_TRUE(messageOf([] { host::db::openDatabase("postgresql://localhost:1/firma"); })
+                    .startsWith(QStringLiteral("Firmadatabasen postgresql://localhost:1/firma kan ikke åpnes: ")));
 }
 
 TEST(SqliteStatements, ErrorsNameTheStatementAndTheReason)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     const QString message = messageOf([&] { company.database().query("select nope from lager"); });
     EXPECT_TRUE(message.startsWith("Databasefeil: no such column: nope")) << message.toStdString();
     EXPECT_TRUE(message.endsWith("i setningen: select nope from lager")) << message.toStdString();
@@ -104,7 +105,7 @@ TEST(SqliteStatements, ErrorsNameTheStatementAndTheReason)
 
 TEST(SqliteStatements, ARepeatedStatementIsPreparedOnce)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     SqliteDatabase& database = company.database();
     const qint64 before = database.preparedCount();
     for (int id = 1; id <= 3; ++id)
@@ -124,7 +125,7 @@ TEST(SqliteStatements, ARepeatedStatementIsPreparedOnce)
 
 TEST(SqliteStatements, DatetimeColumnsComeBackAsDatetimes)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     const auto rows = company.database().query("select transdato, dato, varenr from leveringslinje where id = 1007");
     ASSERT_EQ(rows.rows.size(), 1u);
     EXPECT_TRUE(rows.rows.front().at(0).isNull());
@@ -134,7 +135,7 @@ TEST(SqliteStatements, DatetimeColumnsComeBackAsDatetimes)
 
 TEST(SqliteTransactions, NestedLevelsCommitOnlyAtTheOutermost)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     SqliteDatabase& db = company.database();
     auto storages = [&] { return db.query("select count(*) from lager").rows.front().front().toLongLong(); };
     db.begin();
@@ -160,7 +161,7 @@ TEST(SqliteTransactions, NestedLevelsCommitOnlyAtTheOutermost)
 
 TEST(SqliteTransactions, TheGuardRollsBackWhenLeftByAnError)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     SqliteDatabase& db = company.database();
     try {
         host::db::Transaction t(db);
@@ -175,7 +176,7 @@ TEST(SqliteTransactions, TheGuardRollsBackWhenLeftByAnError)
 
 TEST(SqliteTransactions, AWriterWaitsForAnotherProgramsTransaction)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     auto holder = host::db::openDatabase(company.path());
     holder->begin();
     holder->execute("insert into lager (id, navn) values (7, 'Holder')");
@@ -239,7 +240,7 @@ TEST(HostText, LikeAsTheServerReadsIt)
 
 TEST(HostText, TheCompanyComparesAndSortsThatWay)
 {
-    dbtest::Company company;
+    dbtest::SqliteCompany company;
     auto& db = company.database();
     EXPECT_EQ(db.query("select id from lager where navn = 'BUTIKK øst'").rows.size(), 1u);
     EXPECT_EQ(db.query("select id from lager where navn like 'butikk ø%'").rows.size(), 1u);

@@ -142,8 +142,7 @@ TEST_F(AdjustStorage, ARefusedRecordChangesNothing)
 
 TEST_F(AdjustStorage, AFailureHalfWayLeavesNeitherLineNorFigures)
 {
-    us().database().executeScript(QStringLiteral(
-        "create trigger stop_update before update on varelager begin select raise(abort, 'disk full'); end;"));
+    company.failUpdates(QStringLiteral("varelager"), QStringLiteral("disk full"));
     const QString before = snapshot();
     EXPECT_FALSE(stock->AdjustStorage(record({"1", "-12", "60"})));
     EXPECT_TRUE(stock->m_error().contains(QStringLiteral("disk full"))) << stock->m_error().toStdString();
