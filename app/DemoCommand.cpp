@@ -2,6 +2,8 @@
 
 #include "host/core/Error.h"
 #include "host/db/DemoCompany.h"
+#include "host/db/PostgresAddress.h"
+#include "host/db/PostgresDatabase.h"
 #include "host/db/Schema.h"
 
 #include <QElapsedTimer>
@@ -21,6 +23,18 @@ qint64 count(const QStringList& args, const QString& name, qint64 fallback)
     if (!ok || n < 0)
         throw host::Error(QStringLiteral("%1 må være et helt tall, ikke «%2»").arg(name, value));
     return n;
+}
+
+// A company in the target's schema on the server already.
+bool serverCompanyExists(const QString& target)
+{
+    try {
+        host::db::openDatabase(target, host::db::OpenMode::Existing);
+        return true;
+    } catch (const host::db::DbError&) {
+        // Missing or no company: made below. A server that cannot be reached says so there.
+        return false;
+    }
 }
 
 int runDemo(const QStringList& args)
@@ -50,13 +64,19 @@ int runDemo(const QStringList& args)
         for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(target + suffix);
     }
+    if (postgres && serverCompanyExists(target)) {
+        if (!app::hasFlag(args, QStringLiteral("--replace")))
+            throw host::Error(QStringLiteral("%1 finnes allerede (bruk --replace for å lage det på nytt)")
+                                  .arg(host::db::maskPassword(target)));
+        host::db::PostgresDatabase::dropCompany(target);
+    }
 
     QElapsedTimer timer;
     timer.start();
     auto database = host::db::openDatabase(target, host::db::OpenMode::Create);
     host::db::createSchema(*database);
     const host::db::DemoSummary s = host::db::buildDemoCompany(*database, options);
-    QTextStream(stdout) << "Demofirma laget i " << target << " (frø " << options.seed << ", dato "
+    QTextStream(stdout) << "Demofirma laget i " << database->connectionString() << " (frø " << options.seed << ", dato "
                         << options.anchor.toString(Qt::ISODate) << "): " << s.items << " varer, " << s.positions
                         << " lagerposisjoner, " << s.locations << " lokasjoner, " << s.movements << " bevegelser ("
                         << s.countLines << " tellelinjer), " << s.reservations << " reservasjoner på "

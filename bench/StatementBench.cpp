@@ -1,4 +1,5 @@
 #include "bench/Bench.h"
+#include "bench/PostgresStatementBench.h"
 #include "host/core/Clock.h"
 #include "host/core/Error.h"
 #include "host/db/HostDb.h"
@@ -83,6 +84,8 @@ int runStatementBench(const QStringList& args)
     const int n = app::optionValue(args, QStringLiteral("--n"), QStringLiteral("20000")).toInt();
     if (company.isEmpty() || n <= 0)
         throw host::Error(QStringLiteral("bench statements trenger --db STI [--n N]"));
+    if (host::db::isPostgresTarget(company))
+        return bench::runPostgresStatementBench(company, n);
     auto database = host::db::openDatabase(company);
     auto* sqlite = dynamic_cast<SqliteDatabase*>(database.get());
     if (!sqlite)

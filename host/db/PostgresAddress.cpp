@@ -45,7 +45,7 @@ std::vector<Setting> keywordSettings(const QString& s)
             setting.key += s[i++];
         skipSpace();
         if (i >= n || s[i] != QLatin1Char('='))
-            throw DbError(QStringLiteral("Tilkoblingen «%1» mangler = etter %2").arg(maskPassword(s), setting.key).toStdString());
+            throw DbError("Tilkoblingen til firmadatabasen kan ikke leses: et navn står uten = og verdi");
         ++i;
         skipSpace();
         setting.valueStart = i;
@@ -53,7 +53,7 @@ std::vector<Setting> keywordSettings(const QString& s)
             ++i;
             for (;;) {
                 if (i >= n)
-                    throw DbError("Tilkoblingen har en verdi uten avsluttende '");
+                    throw DbError("Tilkoblingen til firmadatabasen kan ikke leses: en verdi mangler avsluttende '");
                 if (s[i] == QLatin1Char('\\') && i + 1 < n) {
                     setting.value += s[i + 1];
                     i += 2;
