@@ -4,6 +4,7 @@
 #include "gui/QtIconManager.h"
 #include "gui/QtInfoDisplayer.h"
 #include "gui/QtMenuService.h"
+#include "gui/QtReport.h"
 #include "gui/QtSmartSearch.h"
 #include "gui/SearchDialog.h"
 #include "host/session/Session.h"
@@ -17,6 +18,7 @@ void registerGuiObjects(host::Session& us, QtUi& ui)
     us.registerObject(QString::fromLatin1(QtMenuService::ProgId), [] { return std::make_unique<QtMenuService>(); });
     us.registerObject(QString::fromLatin1(QtIconManager::ProgId), [&ui] { return std::make_unique<QtIconManager>(ui); });
     us.registerObject(QString::fromLatin1(QtInfoDisplayer::ProgId), [] { return std::make_unique<QtInfoDisplayer>(); });
+    us.registerObject(QString::fromLatin1(QtReport::ProgId), [] { return std::make_unique<QtReport>(); });
     us.registerObject(QString::fromLatin1(QtSmartSearch::ProgId), [&ui] { return std::make_unique<QtSmartSearch>(ui); });
 }
 

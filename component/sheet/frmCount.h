@@ -201,8 +201,8 @@ public:
     DoubleCount* doubleCount() const { return m_DoubleCount.get(); }
 
     // --- commands (frmCountCommands.cpp) : H9
-    // The command bars' event (CommandBarEvents::CB_Execute) routes here; the
-    // override is added with it.
+    // The command bars' event, dispatched on the command's key.
+    void CB_Execute(const host::ui::CommandControl& control) override { p_ExecuteCommand(control); }
     void p_ExecuteCommand(const host::ui::CommandControl& control);
     void p_AddLine();
     void p_InsertLine(int row);
@@ -218,13 +218,24 @@ public:
     void p_ActivateCountLock(const QString& description);
     void p_DeActivateCountLock();
     void p_AwaitOrderLockRelease(qint32 kind, qint64 limitMs);
-    void p_CheckLockPause(int line, frmBuzy& progress, const QString& description, const QString& caption);
+    // The pause step at a run's line: at its first line and every 30th;
+    // line 0 pauses whatever the line (after a double count of an import).
+    void p_CheckLockPause(int line, frmBuzy& progress, const QString& description, const QString& caption,
+                          int firstLine = 1);
+    // How long a pause waits for posting to finish, in milliseconds.
+    qint64 m_LockWaitLimit = 300000;
+    // The data column after the layout's keys: what the save posted of each line.
+    int p_SaveMarkColumn() const;
+    friend class CountSave;
 
     // --- settings and closing (frmCountSettings.cpp) : H9
-    // First activation (Form::Activated) and closing (Form::QueryClose) are
-    // overridden there.
+    // The first activation reads the user's choices and a sheet left behind.
+    void Activated() override;
+    // Closing asks to save unsaved changes; Cancel keeps the window open.
+    void QueryClose() override;
     void p_LoadSettings();
     void p_SaveUserSettings();
+    bool m_Activated = false;
 
     // --- module state ---
     TextTable m_SheetData;

@@ -1,0 +1,35 @@
+#pragma once
+#include "app/ConsoleUi.h"
+
+#include <QString>
+#include <memory>
+
+namespace host {
+class Session;
+}
+namespace component {
+class frmCount;
+}
+
+namespace app {
+
+// The count sheet of a company without a window, for commands and
+// benchmarks: the host's own libraries and menu model, the console user.
+// Opening it is its first activation: a sheet a cut-off save left behind is
+// back on it.
+class ConsoleSheet {
+public:
+    explicit ConsoleSheet(const QString& company);
+    ~ConsoleSheet();
+
+    host::Session& us() { return *m_session; }
+    component::frmCount& sheet() { return *m_sheet; }
+    ConsoleUi& ui() { return m_ui; }
+
+private:
+    ConsoleUi m_ui;
+    std::unique_ptr<host::Session> m_session;
+    std::unique_ptr<component::frmCount> m_sheet;
+};
+
+} // namespace app

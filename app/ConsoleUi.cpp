@@ -1,0 +1,81 @@
+#include "app/ConsoleUi.h"
+
+#include "component/common/Form.h"
+#include "component/common/Grid.h"
+
+#include <QCoreApplication>
+
+namespace app {
+
+namespace {
+// A grid nobody sees: its shape is kept by Grid, nothing is drawn.
+class ConsoleGrid : public component::Grid {
+public:
+    using Grid::Grid;
+    void Refresh() override {}
+    void RedrawRow(int) override {}
+    void EndEdit() override {}
+    void EditCell(int col, int row) override { userStartEdit(col, row); }
+    QRect CellRect(int, int) const override { return {}; }
+    void Print(const QString&, const QString&) override {}
+
+protected:
+    void rowsChanged(int, int) override {}
+    void colsChanged() override {}
+    void headerChanged() override {}
+    void currentChanged(int, int) override {}
+};
+} // namespace
+
+ConsoleUi::ConsoleUi() : m_out(stdout) {}
+
+component::MsgAnswer ConsoleUi::MsgBox(const QString& text, component::MsgButtons buttons, component::MsgIcon,
+                                       const QString& title)
+{
+    const QString shown = QStringLiteral("[%1] %2").arg(title, text);
+    m_messages << shown;
+    m_out << shown << Qt::endl;
+    switch (buttons) {
+    case component::MsgButtons::OK: return component::MsgAnswer::OK;
+    case component::MsgButtons::YesNo: return component::MsgAnswer::No;
+    default: return component::MsgAnswer::Cancel;
+    }
+}
+
+QString ConsoleUi::InputBox(const QString&, const QString&, const QString&) { return QString(); }
+
+QString ConsoleUi::FileOpen(const QString&, const QString&, const QString&) { return QString(); }
+
+void ConsoleUi::showModal(component::Form& form, component::Form*)
+{
+    form.shown();
+    form.QueryClose();
+}
+
+void ConsoleUi::showModeless(component::Form& form, component::Form*) { form.shown(); }
+
+void ConsoleUi::processEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void ConsoleUi::balloonTip(const component::Form&, const QString& text, component::MsgIcon, int)
+{
+    m_out << text << Qt::endl;
+}
+
+void ConsoleUi::balloonTip(QPoint, const QString& text, component::MsgIcon, int) { m_out << text << Qt::endl; }
+
+int ConsoleUi::shellExecute(const QString&, const QString&) { return component::ShellNoAssociation; }
+
+component::ScreenInfo ConsoleUi::screen() const { return component::ScreenInfo{28800, 16200, 15, 15}; }
+
+std::optional<QRect> ConsoleUi::clientRect(const component::Form&) const { return std::nullopt; }
+
+std::unique_ptr<component::Grid> ConsoleUi::createGrid(component::GridEvents& events)
+{
+    return std::make_unique<ConsoleGrid>(events);
+}
+
+} // namespace app

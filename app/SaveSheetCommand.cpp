@@ -1,0 +1,31 @@
+#include "app/Commands.h"
+#include "app/ConsoleSheet.h"
+
+#include "component/sheet/frmCount.h"
+#include "host/core/Error.h"
+
+#include <QTextStream>
+
+namespace {
+
+// Saves the sheet that a cut-off save left in the user's settings, as the
+// window would at its next start: the operator's way to finish a save
+// without opening the window (and the crash tests' second program).
+int runSaveSheet(const QStringList& args)
+{
+    app::ConsoleSheet console(app::companyTarget(args));
+    component::frmCount& sheet = console.sheet();
+    const int lines = sheet.m_SheetData.RowCount();
+    QTextStream(stdout) << "Lagret telleark: " << lines << " linjer" << Qt::endl;
+    if (lines == 0)
+        return 0;
+    sheet.Save();
+    if (!sheet.m_error.isEmpty())
+        throw host::Error(sheet.m_error);
+    return 0;
+}
+
+app::CommandRegistrar saveSheetCommand(QStringLiteral("savesheet"), QStringLiteral("savesheet [--db PATH]"),
+                                       runSaveSheet);
+
+} // namespace

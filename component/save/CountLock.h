@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+namespace host::qelSyncLib {
+class qelSync;
+}
+
+namespace component {
+
+class Ui;
+class frmBuzy;
+
+// The count sheet's side of the host's system lock. A save or an import
+// holds the stock-count lock from its first line to its last, and steps
+// aside whenever order, invoice or purchase posting holds the posting lock,
+// so that the posting can finish before the run goes on. Failed calls are
+// raised as error 800 with the texts the user and the operator know.
+class CountLock {
+public:
+    static constexpr qint32 PostingLock = 10001;
+    static constexpr qint32 StockCountLock = 10002;
+    // Milliseconds a pause waits for the posting to finish.
+    static constexpr qint64 WaitLimit = 300000;
+    static const QString PauseCaption;
+
+    CountLock(host::qelSyncLib::qelSync& sync, const QString& owner) : m_sync(sync), m_owner(owner) {}
+
+    bool IsPostingActive();
+    void Activate(const QString& description);
+    void DeActivate();
+    void AwaitRelease(qint32 kind, qint64 limitMs);
+    // The pause step: when posting holds its lock, the progress window says
+    // so, the stock-count lock is let go until the posting is done (or the
+    // limit runs out, error 800) and taken again, and the caption goes back.
+    void Pause(Ui& ui, frmBuzy& progress, const QString& description, const QString& caption, qint64 limitMs);
+
+    // A run checks for posting at its first line and at every 30th; line 0
+    // or less asks for a check whatever the line (after a double count).
+    static bool IsCheckLine(int line, int firstLine);
+
+private:
+    host::qelSyncLib::qelSync& m_sync;
+    QString m_owner;
+};
+
+} // namespace component

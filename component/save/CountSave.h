@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+namespace host::qf_lager {
+class qf_lagerh;
+}
+
+namespace component {
+
+class frmCount;
+class frmBuzy;
+class PostingMarks;
+
+// One save of the count sheet: every line with a difference becomes one
+// adjustment record for the stock library, under the stock-count lock.
+// Positions still to be created are created first; a count for today is
+// compared with the books as they are at the moment of saving. A successful
+// save empties the sheet; a failed one keeps every line, marked where its
+// record was posted, so that saving again posts only the rest.
+class CountSave {
+public:
+    static const QString Caption;
+
+    explicit CountSave(frmCount& sheet);
+    ~CountSave();
+    void Run();
+
+private:
+    // Posts the lines; how many records were posted before this save and in it.
+    void p_PostLines(frmBuzy& progress, PostingMarks& marks, bool historic, int& postedBefore, int& postedNow);
+    // Before the first posting: settles what a cut-off save left and stores
+    // the sheet with a pending mark on every line this save will post.
+    void p_StoreWithMarks(PostingMarks& marks, bool historic);
+    bool p_WillPost(int row, bool historic) const;
+    qint32 p_ExistingPosition(int row);
+    void p_CreatePosition(int row);
+    void p_ReadTodaysFigures(int row);
+    QString p_Record(int row, bool historic) const;
+    // Deletes the locations created from this sheet that none of its lines uses.
+    void p_DeleteUnusedLocations();
+    void p_Failed(const std::exception& error, frmBuzy& progress, PostingMarks& marks);
+
+    frmCount& m_sheet;
+    std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;
+    bool m_marked = false;
+};
+
+} // namespace component

@@ -1,0 +1,112 @@
+#include "component/save/PostingMarks.h"
+
+#include "host/core/Amount.h"
+#include "host/db/SqlQuote.h"
+#include "host/session/Session.h"
+
+#include <QHash>
+#include <map>
+
+namespace component {
+
+namespace {
+
+const QChar Posted('=');
+const QChar Pending('~');
+const QChar Separator(';');
+
+// Counts compare as numbers when both are numbers ("12" and "12,0"), else as trimmed texts.
+bool sameCount(const QString& a, const QString& b)
+{
+    const std::optional<host::Amount> x = host::Amount::parse(a.trimmed());
+    const std::optional<host::Amount> y = host::Amount::parse(b.trimmed());
+    return x && y ? *x == *y : a.trimmed() == b.trimmed();
+}
+
+// The part after the kind character: what comes before and after the separator.
+std::pair<QString, QString> parts(const QString& mark)
+{
+    const qsizetype at = mark.indexOf(Separator);
+    return at < 0 ? std::pair{mark.mid(1), QString()} : std::pair{mark.mid(1, at - 1), mark.mid(at + 1)};
+}
+
+} // namespace
+
+bool PostingMarks::IsPosted(int row, const QString& position, const QString& count) const
+{
+    const QString m = mark(row);
+    if (!m.startsWith(Posted))
+        return false;
+    const auto [markedPosition, markedCount] = parts(m);
+    return markedPosition == position.trimmed() && sameCount(markedCount, count);
+}
+
+void PostingMarks::SetPosted(int row, const QString& position, const QString& count)
+{
+    m_sheet.SetTextArray(m_column, row, Posted + position.trimmed() + Separator + count.trimmed());
+}
+
+void PostingMarks::SetPending(int row, qint64 point, const QString& count)
+{
+    m_sheet.SetTextArray(m_column, row, Pending + QString::number(point) + Separator + count.trimmed());
+}
+
+bool PostingMarks::HasPending() const
+{
+    for (int row = 1; row <= m_sheet.RowCount(); ++row)
+        if (mark(row).startsWith(Pending))
+            return true;
+    return false;
+}
+
+void PostingMarks::ClearPending()
+{
+    for (int row = 1; row <= m_sheet.RowCount(); ++row)
+        if (mark(row).startsWith(Pending))
+            m_sheet.SetTextArray(m_column, row, QString());
+}
+
+void PostingMarks::Settle(host::Session& us, const std::function<qint32(int row)>& positionOf)
+{
+    // Count lines posted after each point, by stock position. Every save
+    // writes one point for all its lines; the save that holds the count lock
+    // is the only one posting counts.
+    std::map<qint64, QHash<qint32, qint64>> postedAfter;
+    for (int row = 1; row <= m_sheet.RowCount(); ++row) {
+        const QString m = mark(row);
+        if (!m.startsWith(Pending))
+            continue;
+        bool ok = false;
+        const qint64 point = parts(m).first.toLongLong(&ok);
+        if (!ok) {
+            m_sheet.SetTextArray(m_column, row, QString());
+            continue;
+        }
+        if (!postedAfter.contains(point)) {
+            QHash<qint32, qint64>& counts = postedAfter[point];
+            const host::db::Rows rows = us.db().select(
+                QStringLiteral("select varelagerid, count(*) as n from c..leveringslinje"
+                               " where id > %1 and pickid in (-997, -998) group by varelagerid")
+                    .arg(host::db::numberLiteral(point)));
+            for (const QVariantList& r : rows.rows)
+                counts.insert(qint32(r.at(0).toLongLong()), r.at(1).toLongLong());
+        }
+        QHash<qint32, qint64>& counts = postedAfter[point];
+        const qint32 position = positionOf(row);
+        if (position > 0 && counts.value(position) > 0) {
+            --counts[position];
+            m_sheet.SetTextArray(1, row, QString::number(position));
+            SetPosted(row, QString::number(position), parts(m).second);
+        } else {
+            m_sheet.SetTextArray(m_column, row, QString());
+        }
+    }
+}
+
+qint64 PostingMarks::JournalPoint(host::Session& us)
+{
+    return us.db().getsql(QStringLiteral("select isnull(max(id),0) as it from c..leveringslinje"), QStringLiteral("it"), 0)
+        .toLongLong();
+}
+
+} // namespace component

@@ -1,0 +1,149 @@
+#include "component/sheet/frmCount.h"
+
+#include "component/common/Help.h"
+#include "component/common/SubMini.h"
+#include "component/common/Ui.h"
+#include "host/report/qelreport.h"
+#include "host/session/Session.h"
+
+namespace component {
+
+namespace {
+
+using Action = void (*)(frmCount&, const host::ui::CommandControl&);
+
+struct Command {
+    const char* key;
+    Action action;
+    bool refresh; // p_RefreshSheet after the action
+};
+
+void nothing(frmCount&, const host::ui::CommandControl&) {}
+
+// The commands of the sheet. The fetch by filter, the imports, the
+// hand-terminal commands, the zero count and the export are not part of
+// this program yet: their keys do nothing.
+const Command Commands[] = {
+    {"clean",
+     [](frmCount& s, const host::ui::CommandControl&) {
+         s.p_Clean();
+         s.p_ClearStoredSheet();
+         s.m_FillInCount = false;
+     },
+     true},
+    {"save",
+     [](frmCount& s, const host::ui::CommandControl&) {
+         if (s.m_IsDirty) {
+             s.Save();
+             s.m_FillInCount = false;
+         } else {
+             s.ui().MsgBox(GetMessage(QStringLiteral("nothing"), s.m_Messages), MsgButtons::OK, MsgIcon::Information,
+                           GetMessage(QStringLiteral("form_caption"), s.m_Messages));
+         }
+     },
+     true},
+    {"exit", [](frmCount& s, const host::ui::CommandControl&) { s.QueryClose(); }, false},
+    {"filter", nothing, true},
+    {"read", nothing, false},
+    {"handterminal", nothing, false},
+    {"handterminal_settings", nothing, false},
+    {"handterminal_dato", nothing, false},
+    {"print", [](frmCount& s, const host::ui::CommandControl&) { s.p_Print(); }, false},
+    {"printgrid",
+     [](frmCount& s, const host::ui::CommandControl&) { s.lcReg().Print(QStringLiteral("Telleliste"), QString()); },
+     false},
+    {"insert", [](frmCount& s, const host::ui::CommandControl&) { s.p_AddLine(); }, false},
+    {"remove", [](frmCount& s, const host::ui::CommandControl&) { s.p_RemoveCurrentLine(); }, false},
+    {"rediger_insert", [](frmCount& s, const host::ui::CommandControl&) { s.p_InsertLine(s.lcReg().Row()); }, false},
+    {"rediger_remove", [](frmCount& s, const host::ui::CommandControl&) { s.p_RemoveLine(s.lcReg().Row()); }, false},
+    {"sort", nothing, false},
+    {"help",
+     [](frmCount& s, const host::ui::CommandControl& control) {
+         const int keyCol = s.m_CommandLayout.FindColumn(QStringLiteral("identifikator"), 1, 1);
+         const int row = control.id > 0 ? control.id : s.m_CommandLayout.FindRow(QStringLiteral("help"), 2, keyCol);
+         ShowHelp(GetColumnValue(QStringLiteral("helpfile"), row, s.m_CommandLayout), s.us(), s.hWnd());
+     },
+     false},
+    {"export", nothing, false},
+    {"nulltelling", nothing, false},
+    {"double_use_dlg", [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QString()); }, false},
+    {"double_use_new",
+     [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("new")); }, false},
+    {"double_use_old",
+     [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("old")); }, false},
+    {"double_use_merge",
+     [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("merge")); }, false},
+    {"import_in_base_unit",
+     [](frmCount& s, const host::ui::CommandControl&) { s.p_SetIsImportCountInBaseAmount(!s.m_IsCountInBaseAmount); },
+     false},
+};
+
+} // namespace
+
+void frmCount::p_ExecuteCommand(const host::ui::CommandControl& control)
+{
+    try {
+        // A date still being typed is taken first, as when the focus leaves it.
+        if (txtDate.Text() != m_CountMoment.section(QLatin1Char(' '), 0, 0))
+            txtDate_LostFocus();
+
+        QString key = control.key;
+        if (key.isEmpty())
+            key = GetColumnValue(QStringLiteral("identifikator"), control.id, m_CommandLayout);
+        for (const Command& command : Commands) {
+            if (key != QLatin1String(command.key))
+                continue;
+            command.action(*this, control);
+            if (command.refresh)
+                p_RefreshSheet();
+            return;
+        }
+    } catch (const std::exception& e) {
+        // A command's own failures are reported where they happen; what
+        // escapes them must not take the window down.
+        p_LogError(QStringLiteral("frmCount.p_ExecuteCommand"), e);
+    }
+}
+
+void frmCount::p_AddLine()
+{
+    lcReg().setRows(lcReg().Rows() + 1);
+    lcReg().Refresh();
+}
+
+void frmCount::p_InsertLine(int row)
+{
+    m_SheetData.InsertRow(row);
+    lcReg().setRows(lcReg().Rows() + 1);
+    lcReg().Refresh();
+}
+
+void frmCount::p_RemoveCurrentLine() { p_RemoveLine(lcReg().Row()); }
+
+void frmCount::p_RemoveLine(int row)
+{
+    if (lcReg().Rows() < 2 || row <= 0)
+        return;
+    m_SheetData.DeleteRow(row);
+    lcReg().setRows(lcReg().Rows() - 1);
+    lcReg().Refresh();
+}
+
+void frmCount::p_Print()
+{
+    std::unique_ptr<host::HostObject> engine;
+    try {
+        engine = m_us->createObject(QString::fromLatin1(host::report::qelreport::ProgId));
+    } catch (const std::exception&) {
+        return; // no report engine at this host
+    }
+    auto* report = dynamic_cast<host::report::qelreport*>(engine.get());
+    if (!report)
+        return;
+    m_Report = std::move(engine);
+    report->batch = false;
+    report->Preview_format = QString();
+    report->RunReport(host::report::qelreport::CountListDefinition, true, true);
+}
+
+} // namespace component

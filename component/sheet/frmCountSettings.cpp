@@ -1,0 +1,92 @@
+#include "component/sheet/frmCount.h"
+
+#include "component/common/SubMini.h"
+#include "component/common/Ui.h"
+#include "component/common/WindowPlacement.h"
+#include "component/doublecount/DoubleCount.h"
+#include "host/settings/SettingsStore.h"
+
+#include <QFile>
+
+namespace component {
+
+namespace {
+const QString SettingsApp = QStringLiteral("qTally");
+const QString General = QStringLiteral("General");
+const QString DoubleCountKey = QStringLiteral("DoubleCountOption");
+const QString BaseAmountKey = QStringLiteral("IsCountAmountInBaseAmount");
+const QString PlacementApp = QStringLiteral("frmCount_StorageCount");
+} // namespace
+
+void frmCount::Activated()
+{
+    if (m_Activated)
+        return;
+    m_Activated = true;
+    p_LoadSettings();
+}
+
+void frmCount::p_LoadSettings()
+{
+    try {
+        const host::settings::SettingsStore store;
+        p_SetDoubleCountHandling(store.read(SettingsApp, General, DoubleCountKey));
+        p_SetIsImportCountInBaseAmount(ToAmount(store.read(SettingsApp, General, BaseAmountKey, QStringLiteral("0")))
+                                       != host::Amount());
+        if (m_SheetData.RowCount() > 0)
+            return;
+        m_SheetData.SetText(store.read(SettingsApp, storedSheetSection(), QStringLiteral("ListData")));
+        // A sheet left behind by an interrupted save is not saved yet.
+        m_IsDirty = m_SheetData.RowCount() > 0;
+        lcReg().setRows(m_SheetData.RowCount() + 1);
+        lcReg().Refresh();
+    } catch (const std::exception& e) {
+        p_LogError(QStringLiteral("frmCount.p_LoadSettings"), e);
+    }
+}
+
+void frmCount::p_SaveUserSettings()
+{
+    try {
+        host::settings::SettingsStore store;
+        store.write(SettingsApp, General, DoubleCountKey, m_DoubleCount ? m_DoubleCount->SelectedOption() : QString());
+        store.write(SettingsApp, General, BaseAmountKey, m_IsCountInBaseAmount ? QStringLiteral("1") : QStringLiteral("0"));
+    } catch (const std::exception& e) {
+        p_LogError(QStringLiteral("frmCount.p_SaveUserSettings"), e);
+    }
+}
+
+void frmCount::QueryClose()
+{
+    if (m_IsDirty) {
+        const MsgAnswer answer = ui().MsgBox(GetMessage(QStringLiteral("ask_save"), m_Messages), MsgButtons::YesNoCancel,
+                                             MsgIcon::Question, GetMessage(QStringLiteral("ask_caption"), m_Messages));
+        if (answer == MsgAnswer::Cancel)
+            return;
+        if (answer == MsgAnswer::Yes) {
+            Save();
+        } else {
+            try {
+                p_DeleteCreatedLocations(0);
+            } catch (const std::exception& e) {
+                // A location a stock position uses stays; the window still closes.
+                p_LogError(QStringLiteral("frmCount.QueryClose"), e);
+            }
+        }
+    }
+    p_SaveUserSettings();
+    if (!m_TempFile.isEmpty() && QFile::exists(m_TempFile))
+        QFile::remove(m_TempFile);
+    m_TempFile.clear();
+    m_CreatedLocations.Clear();
+    try {
+        SaveWindowPlacement(*this, PlacementApp);
+    } catch (const std::exception& e) {
+        p_LogError(QStringLiteral("frmCount.QueryClose"), e);
+    }
+    // The menu service goes with the window: its command may be the one running.
+    m_DoubleCount.reset();
+    Close();
+}
+
+} // namespace component

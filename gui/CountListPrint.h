@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+
+class QPagedPaintDevice;
+
+namespace host::report {
+struct CountList;
+}
+
+namespace gui {
+
+// Draws the count list on pages of the device (a PDF writer or a printer):
+// a title block, then one row per stock position with an empty box for the
+// counted quantity, the column heads repeated on every page.
+void drawCountList(const host::report::CountList& list, QPagedPaintDevice& device);
+// The count list as a PDF file; false when the file cannot be written.
+bool writeCountListPdf(const host::report::CountList& list, const QString& path);
+
+} // namespace gui

@@ -1,0 +1,223 @@
+#include "tests/fixtures/CountSheetFixture.h"
+#include "tests/fixtures/RecordingReport.h"
+
+#include "component/common/Help.h"
+#include "component/doublecount/DoubleCount.h"
+#include "host/settings/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using component::MsgAnswer;
+using host::ui::CommandControl;
+
+class SheetCommands : public fixtures::CountSheetTest {
+protected:
+    void SetUp() override { open(fixtures::SheetLayouts::Host); }
+
+    void command(const QString& key) { sheet().CB_Execute(CommandControl{key, 0}); }
+    // The command layout's row of a command: its control id.
+    int rowOf(const QString& key)
+    {
+        const int col = sheet().m_CommandLayout.FindColumn("identifikator", 1, 1);
+        return sheet().m_CommandLayout.FindRow(key, 2, col);
+    }
+    void line(int row, const QString& item, const QString& count)
+    {
+        const auto& c = sheet().m_Col;
+        putLine(row, {{c.ident, item}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.count, count}});
+    }
+    QString items()
+    {
+        QStringList list;
+        for (int row = 1; row <= sheet().m_SheetData.RowCount(); ++row)
+            list << sheet().cell(row, sheet().m_Col.ident);
+        return list.join(',');
+    }
+    QString stored()
+    {
+        return host::settings::SettingsStore().read("qTally", sheet().storedSheetSection(), "ListData");
+    }
+};
+
+TEST_F(SheetCommands, AControlWithoutKeyTextIsDispatchedByTheIdentifierOfItsLayoutRow)
+{
+    const int insertRow = rowOf("insert");
+    ASSERT_GT(insertRow, 0);
+    const int rows = sheet().lcReg().Rows();
+    sheet().CB_Execute(CommandControl{QString(), insertRow});
+    EXPECT_EQ(sheet().lcReg().Rows(), rows + 1);
+}
+
+TEST_F(SheetCommands, CommandsThatAreNotPartOfTheProgramYetAndUnknownKeysDoNothing)
+{
+    line(1, "1001", "5");
+    sheet().m_IsDirty = true;
+    ui.clearLog();
+    for (const char* key : {"filter", "read", "handterminal", "handterminal_settings", "handterminal_dato", "export",
+                            "nulltelling", "sort", "no_such_command", "SAVE"}) {
+        command(key);
+        EXPECT_EQ(items(), "1001") << key;
+        EXPECT_EQ(sheet().lcReg().Rows(), 2) << key;
+        EXPECT_TRUE(sheet().m_IsDirty) << key;
+    }
+    EXPECT_EQ(ui.log(), "");
+}
+
+TEST_F(SheetCommands, SaveOfAnUnchangedSheetOnlySaysSo)
+{
+    command("save");
+    EXPECT_EQ(ui.log().section('\n', -1), "msgbox[Lagertelling] Ingen endringer å lagre");
+}
+
+TEST_F(SheetCommands, SaveOfAChangedSheetSavesAndClearsTheFillInOption)
+{
+    line(1, "1001", "70");
+    sheet().p_FillStockFigures(1, true);
+    sheet().m_IsDirty = true;
+    sheet().m_FillInCount = true;
+    command("save");
+    EXPECT_EQ(company.innMinusUt(1), host::Amount::fromUnits(70));
+    EXPECT_EQ(sheet().m_SheetData.RowCount(), 0);
+    EXPECT_FALSE(sheet().m_FillInCount);
+}
+
+TEST_F(SheetCommands, CleanAsksAboutUnsavedChanges)
+{
+    const struct {
+        MsgAnswer answer;
+        QString linesAfter;
+        bool locationKept;
+    } cases[] = {
+        {MsgAnswer::Cancel, "1001", true},  // the lines stay, the stored copy is emptied all the same
+        {MsgAnswer::No, "", false},         // the changes and the locations made for them go
+    };
+    for (const auto& k : cases) {
+        open(fixtures::SheetLayouts::Host);
+        const qint32 location = sheet().p_CreateLocation(QStringLiteral("Ny-%1").arg(int(k.answer)), 1, true);
+        line(1, "1001", "5");
+        sheet().m_IsDirty = true;
+        sheet().m_FillInCount = true;
+        sheet().p_StoreSheet();
+        ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", k.answer);
+
+        command("clean");
+
+        EXPECT_EQ(items(), k.linesAfter);
+        EXPECT_EQ(stored(), "");
+        EXPECT_FALSE(sheet().m_FillInCount);
+        EXPECT_EQ(company.scalar(QStringLiteral("select count(*) from c..varelokasjon where id = %1").arg(location)).toInt(),
+                  k.locationKept ? 1 : 0);
+    }
+}
+
+TEST_F(SheetCommands, CleanWhoseSaveFailsKeepsTheLines)
+{
+    line(1, "1001", "5");
+    sheet().setCell(1, 1, "999"); // a position that is gone: the stock library refuses it
+    sheet().m_IsDirty = true;
+    ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", MsgAnswer::Yes);
+
+    command("clean");
+
+    EXPECT_TRUE(ui.log().contains("msgbox[Advarsel] Save error : Lagerposisjon 999 finnes ikke")) << ui.log().toStdString();
+    EXPECT_EQ(items(), "1001");
+    EXPECT_TRUE(sheet().m_IsDirty);
+}
+
+TEST_F(SheetCommands, LineCommandsAddInsertAndRemoveLinesWithoutMakingTheSheetDirty)
+{
+    line(1, "1001", "1");
+    line(2, "1002", "2");
+    line(3, "2001", "3");
+    ASSERT_EQ(sheet().lcReg().Rows(), 4);
+
+    sheet().lcReg().setRow(2);
+    command("rediger_insert");
+    EXPECT_EQ(items(), "1001,,1002,2001");
+    EXPECT_EQ(sheet().lcReg().Rows(), 5);
+
+    sheet().lcReg().setRow(3);
+    command("rediger_remove");
+    EXPECT_EQ(items(), "1001,,2001");
+
+    sheet().lcReg().setRow(1);
+    command("remove");
+    EXPECT_EQ(items(), ",2001");
+    EXPECT_EQ(sheet().lcReg().Rows(), 3);
+
+    command("insert");
+    EXPECT_EQ(sheet().lcReg().Rows(), 4);
+    EXPECT_EQ(items(), ",2001");
+    EXPECT_FALSE(sheet().m_IsDirty);
+}
+
+TEST_F(SheetCommands, RemoveOnASingleRowDoesNothing)
+{
+    ASSERT_EQ(sheet().lcReg().Rows(), 1);
+    command("remove");
+    command("rediger_remove");
+    EXPECT_EQ(sheet().lcReg().Rows(), 1);
+}
+
+TEST_F(SheetCommands, PrintRunsTheCountListReportAndPrintgridPrintsTheGrid)
+{
+    QStringList reports;
+    fixtures::RecordingReport::registerOn(us(), reports);
+    command("print");
+    EXPECT_EQ(reports, QStringList({"report rapport\\Telleliste.rpx preview=1 printer=1 batch=0 format= lines=7"}));
+
+    line(1, "1001", "5");
+    command("printgrid");
+    EXPECT_TRUE(grid().printed().startsWith("Telleliste\n\n")) << grid().printed().toStdString();
+}
+
+TEST_F(SheetCommands, PrintWithoutAReportEngineDoesNothing)
+{
+    ui.clearLog();
+    command("print");
+    EXPECT_EQ(ui.log(), "");
+}
+
+TEST_F(SheetCommands, HelpOpensTheTopicOfTheCommandsRow)
+{
+    QTemporaryDir help;
+    for (const char* page : {"index.html", "telling.html"}) {
+        QFile file(QDir(help.path()).filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    component::registerHelpLibrary(us(), ui, help.path());
+    ui.clearLog();
+    sheet().CB_Execute(CommandControl{QString(), rowOf("help")});
+    EXPECT_EQ(ui.log(), "shell open " + QDir(help.path()).filePath("telling.html"));
+}
+
+TEST_F(SheetCommands, ACommandGivenWhileTheDateIsTypedTakesTheDateFirst)
+{
+    sheet().txtDate.setText("01.03.2024");
+    command("sort");
+    EXPECT_TRUE(sheet().m_CountMoment.startsWith("01.03.2024")) << sheet().m_CountMoment.toStdString();
+    EXPECT_TRUE(sheet().cmbTid.Enabled());
+}
+
+TEST_F(SheetCommands, DoubleCountAndBaseUnitCommandsSetTheirOptions)
+{
+    for (const auto& [key, option] : {std::pair{"double_use_merge", "merge"}, {"double_use_new", "new"},
+                                      {"double_use_old", "old"}, {"double_use_dlg", ""}}) {
+        command(key);
+        EXPECT_EQ(sheet().doubleCount()->SelectedOption(), option) << key;
+    }
+    const bool before = sheet().m_IsCountInBaseAmount;
+    command("import_in_base_unit");
+    EXPECT_EQ(sheet().m_IsCountInBaseAmount, !before);
+}
+
+TEST_F(SheetCommands, ExitClosesTheSheet)
+{
+    command("exit");
+    EXPECT_FALSE(sheet().Visible());
+}
+
+} // namespace

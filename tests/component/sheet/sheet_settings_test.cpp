@@ -1,0 +1,166 @@
+#include "tests/fixtures/CountSheetFixture.h"
+
+#include "component/doublecount/DoubleCount.h"
+#include "host/settings/SettingsStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using component::MsgAnswer;
+
+class SheetSettings : public fixtures::CountSheetTest {
+protected:
+    QString setting(const QString& app, const QString& section, const QString& key)
+    {
+        return host::settings::SettingsStore().read(app, section, key, "(none)");
+    }
+    void write(const QString& app, const QString& section, const QString& key, const QString& value)
+    {
+        host::settings::SettingsStore().write(app, section, key, value);
+    }
+    void line(int row, const QString& item, const QString& count)
+    {
+        const auto& c = sheet().m_Col;
+        putLine(row, {{c.ident, item}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.count, count}});
+    }
+};
+
+TEST_F(SheetSettings, ClosingAnUnchangedSheetAsksNothing)
+{
+    open();
+    ui.clearLog();
+    sheet().QueryClose();
+    EXPECT_EQ(ui.log(), "close frmCount");
+    EXPECT_FALSE(sheet().Visible());
+}
+
+TEST_F(SheetSettings, CancelKeepsAChangedSheetOpenWithItsLines)
+{
+    open();
+    line(1, "1001", "5");
+    sheet().m_IsDirty = true;
+    ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", MsgAnswer::Cancel);
+    sheet().QueryClose();
+    EXPECT_TRUE(sheet().Visible());
+    EXPECT_EQ(sheet().m_SheetData.RowCount(), 1);
+    EXPECT_EQ(setting("qTally", "General", "DoubleCountOption"), "(none)") << "nothing is stored while the window stays";
+}
+
+TEST_F(SheetSettings, YesSavesAndNoDropsTheLocationsMadeForTheSheet)
+{
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        open();
+        const qint32 location = sheet().p_CreateLocation(answer == MsgAnswer::Yes ? "Ja-1" : "Nei-1", 1, true);
+        line(1, "1001", "70");
+        sheet().setCell(1, 1, "1");
+        sheet().m_IsDirty = true;
+        ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", answer);
+        sheet().QueryClose();
+        EXPECT_FALSE(sheet().Visible());
+        EXPECT_EQ(company.innMinusUt(1), host::Amount::fromUnits(answer == MsgAnswer::Yes ? 70 : 72));
+        EXPECT_EQ(company.scalar(QStringLiteral("select count(*) from c..varelokasjon where id = %1").arg(location)).toInt(), 0);
+    }
+}
+
+TEST_F(SheetSettings, TheStoredDoubleCountOptionIsInForceFromTheFirstActivationAndWrittenBack)
+{
+    write("qTally", "General", "DoubleCountOption", "merge");
+    write("qTally", "General", "IsCountAmountInBaseAmount", "1");
+    open();
+    EXPECT_EQ(sheet().doubleCount()->SelectedOption(), "merge");
+    EXPECT_TRUE(sheet().m_IsCountInBaseAmount);
+
+    write("qTally", "General", "DoubleCountOption", "");
+    sheet().QueryClose();
+    EXPECT_EQ(setting("qTally", "General", "DoubleCountOption"), "merge");
+    EXPECT_EQ(setting("qTally", "General", "IsCountAmountInBaseAmount"), "1");
+
+    open();
+    sheet().p_SetDoubleCountHandling("old");
+    sheet().p_SetIsImportCountInBaseAmount(false);
+    sheet().QueryClose();
+    EXPECT_EQ(setting("qTally", "General", "DoubleCountOption"), "old");
+    EXPECT_EQ(setting("qTally", "General", "IsCountAmountInBaseAmount"), "0");
+}
+
+TEST_F(SheetSettings, AStoredSheetComesBackOnlyIntoAnEmptySheetAtTheFirstActivation)
+{
+    open();
+    line(1, "1001", "5");
+    line(2, "1002", "6");
+    sheet().p_StoreSheet();
+
+    open();
+    EXPECT_EQ(sheet().m_SheetData.RowCount(), 2);
+    EXPECT_EQ(sheet().lcReg().Rows(), 3);
+    EXPECT_EQ(sheet().cell(2, sheet().m_Col.count), "6");
+    EXPECT_TRUE(sheet().m_IsDirty) << "the restored lines are not saved yet";
+
+    // Shown again later: nothing is read again.
+    sheet().m_SheetData.Clear();
+    ui.showModeless(sheet(), nullptr);
+    EXPECT_EQ(sheet().m_SheetData.RowCount(), 0);
+}
+
+TEST_F(SheetSettings, TwoCompaniesKeepSeparateStoredSheets)
+{
+    fixtures::Company other;
+    other.execute("update c..firma set nummer = 8");
+    const auto otherUs = other.openSession("tester");
+    fixtures::ScriptedHostObjects otherObjects;
+    otherObjects.registerOn(*otherUs);
+
+    open();
+    line(1, "1001", "5");
+    sheet().p_StoreSheet();
+
+    component::frmCount second(ui);
+    second.setUs(otherUs.get());
+    second.Load();
+    ui.showModeless(second, nullptr);
+    EXPECT_EQ(second.m_SheetData.RowCount(), 0);
+    second.setCell(1, second.m_Col.ident, "2001");
+    second.p_StoreSheet();
+    EXPECT_EQ(second.storedSheetSection(), "Session_c8");
+
+    open();
+    EXPECT_EQ(sheet().storedSheetSection(), "Session_c7");
+    ASSERT_EQ(sheet().m_SheetData.RowCount(), 1);
+    EXPECT_EQ(sheet().cell(1, sheet().m_Col.ident), "1001");
+}
+
+TEST_F(SheetSettings, ClosingRemovesTheTemporaryFileAndForgetsTheCreatedLocations)
+{
+    open();
+    QTemporaryDir dir;
+    const QString temp = dir.filePath("terminal.txt");
+    QFile file(temp);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    sheet().m_TempFile = temp;
+    sheet().m_CreatedLocations.SetTextArray(1, 1, "99");
+    sheet().QueryClose();
+    EXPECT_FALSE(QFile::exists(temp));
+    EXPECT_EQ(sheet().m_TempFile, "");
+    EXPECT_EQ(sheet().m_CreatedLocations.RowCount(), 0);
+}
+
+TEST_F(SheetSettings, ClosingStoresTheWindowSizeUnlessMinimised)
+{
+    open();
+    sheet().resize(15000, 8000);
+    sheet().QueryClose();
+    EXPECT_EQ(setting("frmCount_StorageCount", "wsize", "width"), "15000");
+    EXPECT_EQ(setting("frmCount_StorageCount", "wsize", "height"), "8000");
+
+    open();
+    sheet().resize(3000, 2000);
+    sheet().setWindowState(component::Form::WindowState::Minimized);
+    sheet().QueryClose();
+    EXPECT_EQ(setting("frmCount_StorageCount", "wsize", "width"), "15000");
+    EXPECT_EQ(setting("frmCount_StorageCount", "wsize", "height"), "8000");
+}
+
+} // namespace
