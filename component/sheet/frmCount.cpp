@@ -1,6 +1,7 @@
 #include "component/sheet/frmCount.h"
 
 #include "component/common/Ui.h"
+#include "component/common/WindowPlacement.h"
 #include "component/common/WindowRoutines.h"
 #include "component/doublecount/DoubleCount.h"
 #include "host/core/Error.h"
@@ -58,6 +59,8 @@ void frmCount::Load()
     m_Storage = m_us->create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
     m_Vare = m_us->create<host::qf_varelib::qf_vare>(QStringLiteral("qf_varelib.qf_vare"));
 
+    // The size the user left it at; the place is the centre of the screen.
+    LoadWindowPlacement(*this, QStringLiteral("frmCount_StorageCount"));
     p_InitSheet();
     CenterForm(*this);
     p_SetCountDateToday();

@@ -147,7 +147,7 @@ TEST_F(SheetSettings, ClosingRemovesTheTemporaryFileAndForgetsTheCreatedLocation
     EXPECT_EQ(sheet().m_CreatedLocations.RowCount(), 0);
 }
 
-TEST_F(SheetSettings, ClosingStoresTheWindowSizeUnlessMinimised)
+TEST_F(SheetSettings, TheWindowSizeIsKeptBetweenSessionsUnlessClosedMinimised)
 {
     open();
     sheet().resize(15000, 8000);
@@ -161,6 +161,11 @@ TEST_F(SheetSettings, ClosingStoresTheWindowSizeUnlessMinimised)
     sheet().QueryClose();
     EXPECT_EQ(setting("frmCount_StorageCount", "wsize", "width"), "15000");
     EXPECT_EQ(setting("frmCount_StorageCount", "wsize", "height"), "8000");
+
+    // The next session opens at the stored size, in the middle of the 28800 x 16200 twips screen.
+    open();
+    EXPECT_EQ(QList<int>({sheet().Left(), sheet().Top(), sheet().Width(), sheet().Height()}),
+              QList<int>({6900, 4100, 15000, 8000}));
 }
 
 } // namespace
