@@ -1,0 +1,69 @@
+#include "gui/CountListPrint.h"
+#include "gui/QtReport.h"
+#include "host/report/qelreport.h"
+#include "tests/fixtures/CompanyFixture.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// Pages of a PDF file as its page objects count them.
+int pagesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray pdf = file.readAll();
+    if (!pdf.startsWith("%PDF"))
+        return -1;
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+host::report::CountList listOf(int lines)
+{
+    host::report::CountList list;
+    list.company = "Testfirma AS";
+    list.made = fixtures::Company::now();
+    for (int i = 0; i < lines; ++i)
+        list.lines.push_back({"Hovedlager", QString("A-%1").arg(i), QString::number(1000 + i), "Vare", "STK",
+                              host::Amount::fromUnits(i)});
+    return list;
+}
+
+TEST(CountListPrint, TheListRunsOverAsManyPagesAsItsLinesNeed)
+{
+    QTemporaryDir dir;
+    const auto pages = [&](int lines) {
+        const QString path = dir.filePath(QString("liste%1.pdf").arg(lines));
+        EXPECT_TRUE(gui::writeCountListPdf(listOf(lines), path));
+        return pagesOf(path);
+    };
+    EXPECT_EQ(pages(0), 1);
+    EXPECT_EQ(pages(10), 1);
+    // How many rows a page holds depends on the fonts at hand.
+    const int some = pages(200);
+    EXPECT_GT(some, 1);
+    EXPECT_GE(pages(400), 2 * some - 1);
+}
+
+TEST(CountListPrint, ThePreviewOfTheReportEngineIsAPdfOfTheCompanysList)
+{
+    fixtures::Company company;
+    gui::QtReport report;
+    report.setUs(&company.us());
+    report.batch = true; // written, not opened
+
+    EXPECT_TRUE(report.RunReport(host::report::qelreport::CountListDefinition, true, true)) << report.m_error().toStdString();
+    EXPECT_EQ(pagesOf(report.lastFile()), 1);
+    QFile::remove(report.lastFile());
+
+    EXPECT_FALSE(report.RunReport("rapport\\Faktura.rpx", true, true));
+    EXPECT_EQ(report.m_error(), "Ukjent rapport: rapport\\Faktura.rpx");
+    report.Preview_format = "xls";
+    EXPECT_FALSE(report.RunReport(host::report::qelreport::CountListDefinition, true, true));
+    EXPECT_EQ(report.m_error(), "Ukjent format for forhåndsvisning: xls");
+}
+
+} // namespace
