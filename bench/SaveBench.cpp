@@ -1,0 +1,147 @@
+#include "app/ConsoleSheet.h"
+#include "bench/Bench.h"
+#include "component/sheet/frmCount.h"
+#include "host/core/Error.h"
+#include "host/db/SqlQuote.h"
+#include "host/db/SqliteDatabase.h"
+#include "host/session/Session.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using host::Amount;
+
+// A NUMERIC column as the database hands it back, without floating point.
+Amount amountOf(host::db::SqliteDatabase::Native& statement, int column)
+{
+    return Amount::parse(QString::fromUtf8(statement.text(column)), QLatin1Char('.')).value_or(Amount());
+}
+
+struct Line {
+    qint64 id;
+    QString item;
+    qint64 storage, location;
+    Amount inn, out, count;
+};
+
+// Positions spread over the company, each counted one to two units above
+// its books, every third at its books (a difference of 0).
+std::vector<Line> pickLines(host::Session& us, int n)
+{
+    const host::db::Rows all = us.db().select(QStringLiteral(
+        "select vl.id, vl.vareident, isnull(vl.lager,0) as lager, isnull(vl.lokasjonid,0) as lok, isnull(vl.inn,0) as inn,"
+        " isnull(vl.ut,0) as ut from c..varelager as vl join c..varer as v on v.varenr = vl.vareident"
+        " where isnull(v.lagertype,0) <> 3 order by vl.id"));
+    const size_t step = std::max<size_t>(1, all.rows.size() / size_t(n));
+    std::vector<Line> lines;
+    for (size_t i = 0; i < all.rows.size() && qsizetype(lines.size()) < n; i += step) {
+        const QVariantList& r = all.rows[i];
+        Line l{r[0].toLongLong(), r[1].toString(), r[2].toLongLong(), r[3].toLongLong(),
+               Amount::fromVariant(r[4]).value_or(Amount()), Amount::fromVariant(r[5]).value_or(Amount()), Amount()};
+        l.count = std::max(l.inn - l.out, Amount()) + Amount::fromUnits(qint64(lines.size() % 3));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// The sheet's save of N lines on a copy of a company, beside the same reads
+// and writes as bare prepared SQLite statements on another copy: per line
+// the position's in and out, one count line inserted and the position
+// updated, each line in its own transaction as the stock library commits it.
+int runSaveBench(const QStringList& args)
+{
+    const QString company = app::optionValue(args, QStringLiteral("--db"));
+    const int n = app::optionValue(args, QStringLiteral("--lines"), QStringLiteral("32000")).toInt();
+    if (company.isEmpty() || n <= 0 || n > 32000)
+        throw host::Error(QStringLiteral("bench save trenger --db STI [--lines N], N opp til 32000"));
+    QTemporaryDir dir;
+    // The stored copy of the sheet goes to this run's own settings.
+    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const QString sheetCopy = dir.filePath(QStringLiteral("sheet.sqlite"));
+    const QString bareCopy = dir.filePath(QStringLiteral("bare.sqlite"));
+    if (!QFile::copy(company, sheetCopy) || !QFile::copy(company, bareCopy))
+        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
+
+    std::vector<Line> lines;
+    {
+        app::ConsoleSheet console(sheetCopy);
+        component::frmCount& sheet = console.sheet();
+        lines = pickLines(console.us(), n);
+        const auto& c = sheet.m_Col;
+        int row = 0;
+        for (const Line& l : lines) {
+            ++row;
+            sheet.setCell(row, component::frmCount::StockIdColumn, QString::number(l.id));
+            sheet.setCell(row, c.ident, l.item);
+            sheet.setCell(row, c.storage_id, QString::number(l.storage));
+            sheet.setCell(row, c.location_id, QString::number(l.location));
+            sheet.setCell(row, c.inn, l.inn.toString());
+            sheet.setCell(row, c.out, l.out.toString());
+            sheet.setCell(row, c.count, l.count.toString());
+            sheet.setCell(row, c.differ, (l.count - (l.inn - l.out)).toString());
+        }
+        sheet.lcReg().setRows(row + 1);
+        sheet.m_IsDirty = true;
+        QElapsedTimer timer;
+        timer.start();
+        sheet.Save();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (!sheet.m_error.isEmpty())
+            throw host::Error(sheet.m_error);
+        bench::report(QStringLiteral("save"), qint64(lines.size()), seconds);
+    }
+
+    host::Session us(host::db::openDatabase(bareCopy));
+    auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&us.database());
+    if (!sqlite)
+        return 0;
+    using Native = host::db::SqliteDatabase::Native;
+    Native begin(*sqlite, QStringLiteral("begin"));
+    Native commit(*sqlite, QStringLiteral("commit"));
+    Native figures(*sqlite, QStringLiteral("select inn, ut from varelager where id = ?1"));
+    Native insert(*sqlite, QStringLiteral("insert into leveringslinje (varenr, varelagerid, transdato, dato, antall, Total,"
+                                          " pickid, sign) values (?1, ?2, ?3, ?3, ?4, ?5, -997, 'bench')"));
+    Native update(*sqlite, QStringLiteral("update varelager set inn = ifnull(inn,0) + ?1, ut = ifnull(ut,0) + ?2 where id = ?3"));
+    const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    const auto run = [](Native& statement) {
+        statement.reset();
+        while (statement.step()) {
+        }
+    };
+    QElapsedTimer timer;
+    timer.start();
+    for (const Line& l : lines) {
+        run(begin);
+        figures.reset();
+        figures.bind(1, l.id);
+        Amount book;
+        if (figures.step())
+            book = amountOf(figures, 0) - amountOf(figures, 1);
+        const Amount difference = l.count - book;
+        insert.reset();
+        insert.bind(1, l.item.toUtf8());
+        insert.bind(2, l.id);
+        insert.bind(3, now);
+        insert.bind(4, host::db::numberLiteral(difference).toUtf8());
+        insert.bind(5, host::db::numberLiteral(l.count).toUtf8());
+        while (insert.step()) {
+        }
+        update.reset();
+        update.bind(1, host::db::numberLiteral(std::max(difference, Amount())).toUtf8());
+        update.bind(2, host::db::numberLiteral(std::max(-difference, Amount())).toUtf8());
+        update.bind(3, l.id);
+        while (update.step()) {
+        }
+        run(commit);
+    }
+    bench::report(QStringLiteral("save.bare"), qint64(lines.size()), timer.nsecsElapsed() / 1e9);
+    return 0;
+}
+
+bench::BenchRegistrar registrar(QStringLiteral("save"), QStringLiteral("save --db PATH [--lines N]"), runSaveBench);
+
+} // namespace
