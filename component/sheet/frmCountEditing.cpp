@@ -10,6 +10,7 @@
 namespace component {
 
 using host::db::numberLiteral;
+using host::db::containsPattern;
 using host::db::quoteText;
 
 namespace {
@@ -22,20 +23,7 @@ constexpr int LocationColumn = 4;
 constexpr int UnitColumn = 5;
 constexpr int CountColumn = 7;
 
-const QChar LikeEscape = QLatin1Char('!');
 
-// "Navn like" a typed name as it stands: its own wildcards match only themselves.
-QString containsPattern(const QString& typed)
-{
-    QString escaped;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == LikeEscape)
-            escaped += LikeEscape;
-        escaped += c;
-    }
-    return quoteText(QLatin1Char('%') + escaped + QLatin1Char('%')) + QStringLiteral(" escape '") + LikeEscape
-        + QLatin1Char('\'');
-}
 
 bool isNumber(const QString& text) { return host::Amount::parse(text.trimmed()).has_value(); }
 

@@ -22,4 +22,17 @@ QString numberLiteral(const Amount& value) { return value.toString(QLatin1Char('
 
 QString numberLiteral(qint64 value) { return QString::number(value); }
 
+QString containsPattern(const QString& typed)
+{
+    const QChar escape = QLatin1Char('!');
+    QString escaped;
+    for (const QChar c : typed) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == escape)
+            escaped += escape;
+        escaped += c;
+    }
+    return quoteText(QLatin1Char('%') + escaped + QLatin1Char('%')) + QStringLiteral(" escape '") + escape
+        + QLatin1Char('\'');
+}
+
 } // namespace host::db

@@ -11,5 +11,8 @@ QString quoteText(const QString& text, int maxLength = 0);
 // A number literal: always '.' as decimal point, never locale text.
 QString numberLiteral(const Amount& value);
 QString numberLiteral(qint64 value);
+// A "like" operand that finds the typed text anywhere, its own wildcards
+// (%, _, [) matching only themselves: "'%50!%%' escape '!'".
+QString containsPattern(const QString& typed);
 
 } // namespace host::db

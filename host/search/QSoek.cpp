@@ -12,7 +12,6 @@ namespace {
 
 // "%1" in a match expression stands for the quoted pattern and its escape.
 const QString PatternMark = QStringLiteral("%1");
-const QChar LikeEscape = QLatin1Char('!');
 
 std::vector<SearchDefinition> makeSearches()
 {
@@ -64,18 +63,6 @@ std::vector<SearchDefinition> makeSearches()
     return all;
 }
 
-// The typed text as a "contains" pattern: its own wildcards taken literally.
-QString containsPattern(const QString& typed)
-{
-    QString escaped;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == LikeEscape)
-            escaped += LikeEscape;
-        escaped += c;
-    }
-    return db::quoteText(QLatin1Char('%') + escaped + QLatin1Char('%')) + QStringLiteral(" escape '") + LikeEscape +
-        QLatin1Char('\'');
-}
 
 } // namespace
 
@@ -120,7 +107,7 @@ db::Rows SearchQuery::rows(const QString& typed)
     QStringList where = m_fixed;
     const QString t = typed.trimmed();
     if (!t.isEmpty()) {
-        const QString pattern = containsPattern(t);
+        const QString pattern = db::containsPattern(t);
         QStringList matches;
         for (QString m : m_definition.textMatches)
             matches << m.replace(PatternMark, pattern);

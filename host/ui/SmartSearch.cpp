@@ -10,20 +10,7 @@ namespace host::ui {
 
 namespace {
 
-const QChar LikeEscape = QLatin1Char('!');
 
-// The typed text as a "contains" pattern with its own wildcards taken literally.
-QString containsPattern(const QString& typed)
-{
-    QString escaped;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == LikeEscape)
-            escaped += LikeEscape;
-        escaped += c;
-    }
-    return db::quoteText(QLatin1Char('%') + escaped + QLatin1Char('%')) + QStringLiteral(" escape '") + LikeEscape
-        + QLatin1Char('\'');
-}
 
 QString amountText(const QVariant& value)
 {
@@ -81,7 +68,7 @@ std::vector<qTemplate::Row> qTemplate::p_Items(const QString& typed) const
 {
     QString sql = QStringLiteral("select top %1 v.varenr as varenr, v.varenavn1 as varenavn1 from c..varer v").arg(MaxRows);
     if (!typed.isEmpty()) {
-        const QString pattern = containsPattern(typed);
+        const QString pattern = db::containsPattern(typed);
         sql += QStringLiteral(" where (v.varenr like %1 or v.varenavn1 like %1)").arg(pattern);
     }
     sql += QStringLiteral(" order by v.varenr");
