@@ -65,6 +65,10 @@ void frmCount::QueryClose()
             return;
         if (answer == MsgAnswer::Yes) {
             Save();
+            // The user asked for these lines to be kept: a failed save leaves
+            // the window open with them rather than losing them.
+            if (!m_error.isEmpty())
+                return;
         } else {
             try {
                 p_DeleteCreatedLocations(0);

@@ -219,3 +219,27 @@ TEST_F(CountSave, OnlyTheCreatedLocationsNoLineUsesAreDeleted)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CountSave, ClosingWithAYesWhoseSaveFailsKeepsTheWindowAndItsLines)
+{
+    line(1, "1001", 1, 1, "70");
+    sheet().m_IsDirty = true;
+    postings.refuseAt = 1;
+    postings.refusal = "sperret";
+    ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", component::MsgAnswer::Yes);
+    ui.clearLog();
+
+    sheet().QueryClose();
+
+    EXPECT_EQ(ui.log(), "msgbox[Lagre endringer?] Vil du lagre endringene? -> Yes\n"
+                        "modeless frmBuzy [Lagrer varetelling]\n"
+                        "msgbox[Advarsel] Save error : sperret\n"
+                        "hide frmBuzy");
+    EXPECT_TRUE(sheet().Visible());
+    EXPECT_EQ(sheet().m_SheetData.RowCount(), 1);
+    EXPECT_TRUE(sheet().m_IsDirty);
+}
+
+} // namespace
