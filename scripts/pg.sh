@@ -30,7 +30,7 @@ skip_test_postgres() {
 
 start_test_postgres() {
   unset STORAGECOUNT_TEST_PG
-  STORAGECOUNT_PG_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+  STORAGECOUNT_PG_BIN=$( (ls -d /usr/lib/postgresql/*/bin 2>/dev/null || true) | sort -V | tail -n 1)
   if [ -z "$STORAGECOUNT_PG_BIN" ] || [ ! -x "$STORAGECOUNT_PG_BIN/initdb" ]; then
     skip_test_postgres "serveren er ikke installert (/usr/lib/postgresql/*/bin/initdb mangler)"
     return 0

@@ -29,7 +29,8 @@ struct Rows {
 
 // A company database. Statements here are already in the backend's own SQL
 // (SqlDialect makes them from the host dialect); parameters are positional,
-// written ?1..?n for SQLite and $1..$n for PostgreSQL. Each backend keeps
+// written ?1..?n for SQLite and $1..$n for PostgreSQL (which also takes
+// ?1..?n, so that a statement can be written once). Each backend keeps
 // its prepared statements by text, so a repeated statement is bound, not
 // parsed again.
 class Database {

@@ -124,6 +124,54 @@ QVariant cellValue(const PGresult* result, int row, int column, Kind kind)
     return QVariant(QString::fromUtf8(text));
 }
 
+// SQLite's ?1..?n as the server's $1..$n, outside strings, quoted names
+// and comments, so that a statement written for either backend runs here.
+QString serverPlaceholders(const QString& sql)
+{
+    if (!sql.contains(QLatin1Char('?')))
+        return sql;
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto copyUntil = [&](const QString& end) {
+        const qsizetype at = sql.indexOf(end, i);
+        const qsizetype stop = at < 0 ? n : at + end.size();
+        out += QStringView(sql).mid(i, stop - i);
+        i = stop;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            out += c;
+            ++i;
+            copyUntil(QString(c)); // a doubled quote is two strings side by side: the same text
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            copyUntil(QStringLiteral("\n"));
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            copyUntil(QStringLiteral("*/"));
+        } else if (c == QLatin1Char('$') && i + 1 < n && (sql[i + 1] == QLatin1Char('$') || sql[i + 1].isLetter())) {
+            const qsizetype close = sql.indexOf(QLatin1Char('$'), i + 1);
+            const QString tag = close < 0 ? QString() : sql.mid(i, close - i + 1);
+            if (tag.isEmpty()) {
+                out += c;
+                ++i;
+            } else {
+                out += tag;
+                i += tag.size();
+                copyUntil(tag);
+            }
+        } else if (c == QLatin1Char('?') && i + 1 < n && sql[i + 1].isDigit()) {
+            out += QLatin1Char('$');
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
 void ignoreNotice(void*, const char*) {}
 
 // A stable key of the company for its advisory locks: FNV-1a of its schema.
@@ -325,7 +373,7 @@ const PostgresDatabase::Prepared& PostgresDatabase::prepared(const QString& sql,
     Prepared p;
     p.name = "sc" + QByteArray::number(++m_names);
     p.parameters = int(bound.types.size());
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = serverPlaceholders(sql).toUtf8();
     PGresult* result = PQprepare(m_conn, p.name.constData(), utf8.constData(), p.parameters,
                                  bound.types.empty() ? nullptr : bound.types.data());
     if (PQresultStatus(result) != PGRES_COMMAND_OK)

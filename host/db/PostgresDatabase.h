@@ -15,7 +15,8 @@ namespace host::db {
 // environment (PGPASSWORD) or a pass file, as libpq finds it, and is never
 // shown: connectionString() masks it.
 //
-// Statements are prepared once per text and kind of parameters: whole
+// Parameters are written $1..$n, or ?1..?n as for SQLite. Statements are
+// prepared once per text and kind of parameters: whole
 // numbers go as bigint, Amount and decimals as numeric, datetimes as
 // timestamp, bytes as bytea; texts and nulls go untyped so that the server
 // reads them as what they are compared with or stored in, as it reads a

@@ -63,7 +63,9 @@ TEST(SqlCommand, FailsWithOneClearLine)
                           Case{{"sql", "select 1; select 2", "--db", company.path()},
                                "Feil: Kan ikke oversette SQL-setningen: select 1; select 2: flere setninger i én tekst"},
                           Case{{"sql", "select nope from c..lager", "--db", company.path()},
-                               "Feil: Databasefeil: no such column: nope i setningen: SELECT \"nope\" FROM \"lager\""}}) {
+                               company.backend() == host::db::Backend::Sqlite
+                                   ? "Feil: Databasefeil: no such column: nope i setningen: SELECT \"nope\" FROM \"lager\""
+                                   : "Feil: Databasefeil: column \"nope\" does not exist i setningen: SELECT \"nope\" FROM \"lager\""}}) {
         const Outcome run = storagecount(c.args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err.trimmed(), c.message);

@@ -4,7 +4,6 @@
 #include "host/db/Schema.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 namespace dbtest {
 
@@ -58,15 +57,7 @@ Company::Company(const QString& dateOrder, host::db::Backend backend) : m_place(
     m_hostDb = std::make_unique<host::db::HostDb>(*m_database, m_clock, dateOrder);
 }
 
-void Company::raw(const QString& sql, const QVariantList& params)
-{
-    if (m_database->backend() == host::db::Backend::Sqlite) {
-        m_database->execute(sql, params);
-        return;
-    }
-    static const QRegularExpression placeholder(QStringLiteral("\\?(\\d+)"));
-    m_database->execute(QString(sql).replace(placeholder, QStringLiteral("$\\1")), params);
-}
+void Company::raw(const QString& sql, const QVariantList& params) { m_database->execute(sql, params); }
 
 QString cell(const QVariant& value)
 {

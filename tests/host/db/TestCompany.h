@@ -49,7 +49,7 @@ public:
     host::db::HostDb& hostDb() { return *m_hostDb; }
     host::Clock& clock() { return m_clock; }
     QString path() const { return m_place.target(); }
-    // Backend SQL; parameters written ?1..?n on either backend.
+    // Backend SQL; parameters written ?1..?n, which either backend takes.
     void raw(const QString& sql, const QVariantList& params = {});
 
 private:

@@ -142,6 +142,12 @@ TEST_F(PostgresCompany, ResultsComeTyped)
     EXPECT_EQ(back.rows.front()[1], QVariant(qlonglong(-4)));
     EXPECT_EQ(back.rows.front()[2], QVariant(QStringLiteral("tekst")));
     EXPECT_EQ(back.rows.front()[3], QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 0))));
+
+    // Written as for SQLite: ?n outside texts and comments is $n.
+    const auto either = database().query("select ?2 + ?1, '?1 ''?2' /* ?3 */ as \"?4\" -- ?5\n", {qlonglong(1), qlonglong(2)});
+    EXPECT_EQ(either.rows.front()[0], QVariant(qlonglong(3)));
+    EXPECT_EQ(either.rows.front()[1], QVariant(QStringLiteral("?1 '?2")));
+    EXPECT_EQ(either.columns.value(1), QStringLiteral("?4"));
 }
 
 TEST_F(PostgresCompany, ErrorsNameTheStatementAndAStatementIsPreparedOnce)
