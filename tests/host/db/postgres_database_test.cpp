@@ -28,7 +28,7 @@ QString messageOf(const std::function<void()>& f)
     return QStringLiteral("(no error)");
 }
 
-TEST(PostgresAddress, TheSchemaIsOursAndThePasswordIsNeverShown)
+TEST(ServerAddress, TheSchemaIsOursAndThePasswordIsNeverShown)
 {
     struct Case {
         const char* target;
@@ -57,7 +57,7 @@ TEST(PostgresAddress, TheSchemaIsOursAndThePasswordIsNeverShown)
     EXPECT_THROW(host::db::parsePostgresAddress("host=db dbname"), DbError);
 }
 
-TEST(PostgresAddress, AServerThatCannotBeReachedIsNamedWithoutThePassword)
+TEST(ServerAddress, AServerThatCannotBeReachedIsNamedWithoutThePassword)
 {
     for (const char* target : {"host=/finnes/ikke password=hemmelig1 dbname=lager schema=firma",
                                "postgresql://ola:hemmelig1@localhost:1/lager?schema=firma"}) {

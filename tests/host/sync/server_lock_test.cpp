@@ -81,7 +81,7 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
-class ServerLock : public LockBetweenPrograms {
+class PostgresLock : public LockBetweenPrograms {
 protected:
     void SetUp() override
     {
@@ -106,7 +106,7 @@ TEST_F(LockBetweenPrograms, OfTwoProgramsAskingAtOnceOneGetsIt)
     EXPECT_FALSE(theirs->IsLockActive(PostingLock));
 }
 
-TEST_F(ServerLock, AKilledHolderOnAnotherMachineIsFreedByTheServer)
+TEST_F(PostgresLock, AKilledHolderOnAnotherMachineIsFreedByTheServer)
 {
     QProcess* holder = startHolder(PostingLock, 120);
     ASSERT_TRUE(firstLine(holder).startsWith(QStringLiteral("holder 10001")))
@@ -123,7 +123,7 @@ TEST_F(ServerLock, AKilledHolderOnAnotherMachineIsFreedByTheServer)
     EXPECT_TRUE(mine->ActivateLock(PostingLock, mine->GetNewGUID(), QString())) << mine->m_error().toStdString();
 }
 
-TEST_F(ServerLock, ARowWithoutItsServerLockHoldsNothing)
+TEST_F(PostgresLock, ARowWithoutItsServerLockHoldsNothing)
 {
     // A live connection that holds no advisory lock, named by a row with a
     // fresh heartbeat from another machine.
@@ -137,7 +137,7 @@ TEST_F(ServerLock, ARowWithoutItsServerLockHoldsNothing)
     EXPECT_EQ(company.scalar(QStringLiteral("select count(*) from c..systemlaas")).toLongLong(), 0);
 }
 
-TEST_F(ServerLock, AHolderWhoseConnectionWasCutHasLostTheLock)
+TEST_F(PostgresLock, AHolderWhoseConnectionWasCutHasLostTheLock)
 {
     const QString me = mine->GetNewGUID();
     ASSERT_TRUE(mine->ActivateLock(PostingLock, me, QStringLiteral("Lagring av telling")));
