@@ -141,7 +141,9 @@ public:
         switch (family) {
         case CastFamily::DateTime: return QStringLiteral("cast(%1 as timestamp)").arg(v);
         case CastFamily::Date: return QStringLiteral("cast(cast(%1 as date) as timestamp)").arg(v);
-        case CastFamily::Integer: return QStringLiteral("cast(%1 as bigint)").arg(v);
+        case CastFamily::Integer:
+            // The host's server cuts the decimals off; this one would round.
+            return QStringLiteral("cast(trunc(cast(%1 as numeric)) as bigint)").arg(v);
         case CastFamily::Decimal:
             if (typeArgs.size() == 2)
                 return QStringLiteral("cast(%1 as numeric(%2, %3))").arg(v, typeArgs[0], typeArgs[1]);

@@ -265,4 +265,34 @@ TEST(CompanyText, LikeAsTheServerReadsIt)
     EXPECT_TRUE(company.hostDb().select("select id from c..lager where navn like '" + longPattern + "'").rows.empty());
 }
 
+TEST(CompanyFunctions, GiveTheHostServersValues)
+{
+    dbtest::Company company;
+    struct Case {
+        const char* expression;
+        const char* value; // as dbtest::cell writes it
+    } cases[] = {
+        {"left(navn, 3)", "'Hov'"},
+        {"right(navn, 2)", "'er'"},
+        {"substring(navn, 2, 3)", "'ove'"},
+        {"len(navn + '  ')", "10"},
+        {"upper(navn) + '-' + lower('AS')", "'HOVEDLAGER-as'"},
+        {"round(7.456, 2)", "7.46"},
+        {"cast(7.9 as int) + cast(-7.9 as int)", "0"},
+        {"cast('12' as decimal(10,2)) / 8", "1.5"},
+        {"isnull(null, 'x')", "'x'"},
+        {"year(getdate()) * 10000 + month(getdate()) * 100 + day(getdate())", "20240506"},
+        {"datediff(day, '01.05.2024', getdate())", "5"},
+        {"dateadd(day, 2, getdate())", "@2024-05-08 14:05:09"},
+        {"getdate() - 0.5", "@2024-05-06 02:05:09"},
+        {"cast('06.05.2024 23:59:59' as datetime) + 1", "@2024-05-07 23:59:59"},
+        {"case when navn like 'h%' then 1 else 0 end", "1"},
+        {"(select count(*) from c..varelokasjon vl where vl.lagerid = l.id)", "2"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QStringLiteral("select %1 from c..lager l where l.id = 1").arg(QString::fromUtf8(c.expression));
+        EXPECT_EQ(dbtest::cell(company.hostDb().scalar(sql)), QString::fromUtf8(c.value)) << sql.toStdString();
+    }
+}
+
 } // namespace
