@@ -77,18 +77,23 @@ Session& qelSync::p_Session()
 bool qelSync::p_TakeServerLock(qint32 kind)
 {
     db::PostgresDatabase* server = serverOf(p_Session());
-    if (!server || m_serverLocks.contains(kind))
+    if (!server)
+        return true;
+    // Held on this connection already (one taken on a connection since
+    // replaced went with that connection).
+    if (m_serverLocks.value(kind) == server->serverProcess())
         return true;
     if (!server->tryAdvisoryLock(kind))
         return false;
-    m_serverLocks.insert(kind);
+    m_serverLocks.insert(kind, server->serverProcess());
     return true;
 }
 
 void qelSync::p_LetGoServerLock(qint32 kind)
 {
     db::PostgresDatabase* server = serverOf(p_Session());
-    if (m_serverLocks.remove(kind) && server)
+    const int process = m_serverLocks.take(kind);
+    if (server && process != 0 && process == server->serverProcess())
         server->releaseAdvisoryLock(kind);
 }
 
@@ -142,16 +147,17 @@ void qelSync::Heartbeat()
 {
     if (m_held.isEmpty() || !m_us)
         return;
-    const QString now = numberLiteral(wallMs());
-    // On a server the row must still name this connection: after a lost
-    // connection the server freed the advisory lock, and so the lock.
+    const qint64 now = wallMs();
     db::PostgresDatabase* server = serverOf(*m_us);
-    const QString connection =
-        server ? QStringLiteral(" and tilkobling = %1").arg(numberLiteral(qint64(server->serverProcess()))) : QString();
     for (auto it = m_held.begin(); it != m_held.end();) {
-        const qint64 changed = m_us->db().execute(
-            QStringLiteral("update c..systemlaas set hjerteslag = %1 where laastype = %2 and eier = %3%4")
-                .arg(now, numberLiteral(qint64(it.key())), quoteText(it.value()), connection));
+        // On a server the row must still name the connection the statement
+        // runs on: a lost connection took the advisory lock, and so the lock.
+        const qint64 changed = server
+            ? server->execute(QStringLiteral("update systemlaas set hjerteslag = $1 where laastype = $2 and eier = $3 "
+                                             "and tilkobling = pg_backend_pid()"),
+                              {now, qint64(it.key()), it.value()})
+            : m_us->db().execute(QStringLiteral("update c..systemlaas set hjerteslag = %1 where laastype = %2 and eier = %3")
+                                     .arg(numberLiteral(now), numberLiteral(qint64(it.key())), quoteText(it.value())));
         if (changed > 0) {
             ++it;
             continue;
@@ -183,7 +189,7 @@ bool qelSync::ActivateLock(qint32 kind, const QString& owner, const QString& des
     m_lastError.clear();
     if (owner.trimmed().isEmpty())
         return p_Fail(QStringLiteral("Systemlås %1 kan ikke tas uten eier").arg(kind));
-    const bool serverLockHeld = m_serverLocks.contains(kind);
+    const int serverLockBefore = m_serverLocks.value(kind);
     try {
         Session& us = p_Session();
         const QString kindText = numberLiteral(qint64(kind));
@@ -227,7 +233,7 @@ bool qelSync::ActivateLock(qint32 kind, const QString& owner, const QString& des
         m_held.insert(kind, owner);
         return true;
     } catch (const std::exception& e) {
-        if (!serverLockHeld && m_serverLocks.contains(kind)) {
+        if (m_serverLocks.value(kind) != serverLockBefore) {
             try {
                 p_LetGoServerLock(kind);
             } catch (const std::exception&) {

@@ -3,7 +3,6 @@
 #include "host/text/Array2D.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -62,7 +61,7 @@ private:
 
     QString m_lastError;
     QHash<qint32, QString> m_held; // kind -> owner, for the heartbeat
-    QSet<qint32> m_serverLocks;    // kinds whose advisory lock this object took
+    QHash<qint32, int> m_serverLocks; // kind -> the server process on which this object took its advisory lock
     std::unique_ptr<QTimer> m_timer;
 };
 

@@ -144,18 +144,18 @@ TEST_F(PostgresLock, AHolderWhoseConnectionWasCutHasLostTheLock)
     const int cut = server(us()).serverProcess();
     otherSession->database().query(QStringLiteral("select pg_terminate_backend($1::integer)"), {cut});
 
-    EXPECT_TRUE(freedWithin(*theirs, PostingLock, 10000));
-    const QString they = theirs->GetNewGUID();
-    ASSERT_TRUE(theirs->ActivateLock(PostingLock, they, QString())) << theirs->m_error().toStdString();
-
     // The first statement on the cut connection fails; the next connects
-    // again and finds the lock gone to another.
+    // again, and the holder finds that its lock went with the old connection.
     try {
         mine->Heartbeat();
     } catch (const std::exception&) {
     }
     mine->Heartbeat();
     EXPECT_NE(server(us()).serverProcess(), cut);
+    EXPECT_FALSE(mine->IsLockActive(PostingLock));
+
+    const QString they = theirs->GetNewGUID();
+    ASSERT_TRUE(theirs->ActivateLock(PostingLock, they, QString())) << theirs->m_error().toStdString();
     EXPECT_TRUE(mine->IsLockActive(PostingLock));
     EXPECT_FALSE(mine->ActivateLock(PostingLock, me, QString()));
     EXPECT_TRUE(mine->m_error().contains(QStringLiteral("10001"))) << mine->m_error().toStdString();
