@@ -83,8 +83,17 @@ bool qelSync::p_TakeServerLock(qint32 kind)
     // replaced went with that connection).
     if (m_serverLocks.value(kind) == server->serverProcess())
         return true;
-    if (!server->tryAdvisoryLock(kind))
-        return false;
+    // No live row holds the kind here, so a holder of its advisory lock is
+    // one whose end the server has not yet noticed (give it a moment), or
+    // one about to write its row (then it has the lock).
+    QElapsedTimer waited;
+    waited.start();
+    const QString rows = QStringLiteral("select count(*) from c..systemlaas where laastype = %1").arg(kind);
+    while (!server->tryAdvisoryLock(kind)) {
+        if (waited.elapsed() >= ServerLockWaitMs || p_Session().db().select(rows).rows.front().front().toLongLong() > 0)
+            return false;
+        QThread::msleep(20);
+    }
     m_serverLocks.insert(kind, server->serverProcess());
     return true;
 }

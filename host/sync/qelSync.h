@@ -24,6 +24,9 @@ class qelSync : public HostObject {
 public:
     static constexpr qint64 ExpiryMs = 120000;
     static constexpr int HeartbeatMs = 15000;
+    // On PostgreSQL: how long a free kind's advisory lock may still be held
+    // by a connection that is ending.
+    static constexpr int ServerLockWaitMs = 2000;
 
     qelSync();
     ~qelSync() override;
