@@ -1,6 +1,5 @@
+#include "app/ConsoleUi.h"
 #include "bench/Bench.h"
-#include "component/common/Grid.h"
-#include "component/common/Ui.h"
 #include "component/sheet/frmCount.h"
 #include "host/StandardObjects.h"
 #include "host/core/Error.h"
@@ -14,50 +13,6 @@
 #include <QElapsedTimer>
 
 namespace {
-
-// A grid with nothing to draw: the bench measures the sheet, not painting.
-class BenchGrid : public component::Grid {
-public:
-    using Grid::Grid;
-    void Refresh() override {}
-    void RedrawRow(int) override {}
-    void EndEdit() override {}
-    void EditCell(int, int) override {}
-    QRect CellRect(int, int) const override { return {}; }
-    void Print(const QString&, const QString&) override {}
-
-protected:
-    void rowsChanged(int, int) override {}
-    void colsChanged() override {}
-    void headerChanged() override {}
-    void currentChanged(int, int) override {}
-};
-
-// No user: windows are not drawn, but pending events are handled at every
-// line as in the program, so that cost is part of the figure.
-class BenchUi : public component::Ui {
-public:
-    component::MsgAnswer MsgBox(const QString& text, component::MsgButtons, component::MsgIcon,
-                                const QString& title) override
-    {
-        throw host::Error(title + QStringLiteral(": ") + text);
-    }
-    QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString FileOpen(const QString&, const QString&, const QString&) override { return {}; }
-    void showModal(component::Form& form, component::Form*) override { form.shown(); }
-    void showModeless(component::Form& form, component::Form*) override { form.shown(); }
-    void processEvents() override { QCoreApplication::processEvents(); }
-    void setBusy(bool) override {}
-    void balloonTip(const component::Form&, const QString&, component::MsgIcon, int) override {}
-    void balloonTip(QPoint, const QString&, component::MsgIcon, int) override {}
-    int shellExecute(const QString&, const QString&) override { return component::ShellOk; }
-    component::ScreenInfo screen() const override { return {28800, 16200, 15, 15}; }
-    std::optional<QRect> clientRect(const component::Form&) const override { return std::nullopt; }
-    std::unique_ptr<component::Grid> createGrid(component::GridEvents& events) override
-    {
-        return std::make_unique<BenchGrid>(events);
-    }
-};
 
 // The count sheet with --lines lines spread over the company recomputed for
 // a moment 30 days back (leaving the date field, as the user does), beside
@@ -82,7 +37,9 @@ int runRecomputeBench(const QStringList& args)
         throw host::Error(QStringLiteral("Firmaet har ingen lagerposisjoner"));
     const size_t step = std::max<size_t>(1, all.rows.size() / size_t(lines));
 
-    BenchUi ui;
+    // No user: windows are not drawn, but pending events are handled at
+    // every line as in the program, so that cost is part of the figure.
+    app::ConsoleUi ui;
     component::frmCount sheet(ui);
     sheet.setUs(&us);
     sheet.Load();
