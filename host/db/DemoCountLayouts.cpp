@@ -1,6 +1,6 @@
 #include "host/db/DemoCountLayouts.h"
 
-#include "host/db/Database.h"
+#include "host/db/DemoLayoutText.h"
 
 #include <QStringList>
 
@@ -141,33 +141,13 @@ const char16_t* const MenuRows[] = {
     u"helpband|0|help|&Hjelp||0|0|1|QEL_HELP|1|||90|3||10|telling",
 };
 
-template <std::size_t N> QString layoutText(const char16_t* const (&rows)[N])
-{
-    QStringList lines;
-    for (const char16_t* row : rows)
-        lines << QString::fromUtf16(row).replace(QLatin1Char('|'), QChar(6)).replace(QChar(0xA6), QLatin1Char('|'));
-    return lines.join(QChar(7));
-}
-
 } // namespace
 
 void insertCountLayouts(Database& database)
 {
-    const bool postgres = database.backend() == Backend::Postgres;
-    const QString remove = postgres ? QStringLiteral("delete from layout where sett = $1 and navn = $2")
-                                    : QStringLiteral("delete from layout where sett = ?1 and navn = ?2");
-    const QString insert = postgres
-        ? QStringLiteral("insert into layout (sett, navn, versjon, tekst) values ($1, $2, 1, $3)")
-        : QStringLiteral("insert into layout (sett, navn, versjon, tekst) values (?1, ?2, 1, ?3)");
-    const std::pair<QString, QString> layouts[] = {
-        {QStringLiteral("latData"), layoutText(DataRows)},
-        {QStringLiteral("latList"), layoutText(ListRows)},
-        {QStringLiteral("latMenu"), layoutText(MenuRows)},
-    };
-    for (const auto& [name, text] : layouts) {
-        database.execute(remove, {LayoutSet, name});
-        database.execute(insert, {LayoutSet, name, text});
-    }
+    storeDemoLayout(database, LayoutSet, QStringLiteral("latData"), demoLayoutText(DataRows));
+    storeDemoLayout(database, LayoutSet, QStringLiteral("latList"), demoLayoutText(ListRows));
+    storeDemoLayout(database, LayoutSet, QStringLiteral("latMenu"), demoLayoutText(MenuRows));
 }
 
 } // namespace host::db

@@ -1,6 +1,6 @@
 #include "host/db/DemoDoubleCountLayouts.h"
 
-#include "host/db/Database.h"
+#include "host/db/DemoLayoutText.h"
 
 #include <QStringList>
 
@@ -40,28 +40,13 @@ const char16_t* const ListRows[] = {
     u"differ|Differanse|antall|c..leveringslinje|3|0|10|3||0",
 };
 
-template <std::size_t N> QString layoutText(const char16_t* const (&rows)[N])
-{
-    QStringList lines;
-    for (const char16_t* row : rows)
-        lines << QString::fromUtf16(row).replace(QLatin1Char('|'), QChar(6));
-    return lines.join(QChar(7));
-}
-
 } // namespace
 
 void insertDoubleCountLayouts(Database& database)
 {
-    const bool postgres = database.backend() == Backend::Postgres;
-    const QString remove = postgres ? QStringLiteral("delete from layout where sett = $1")
-                                    : QStringLiteral("delete from layout where sett = ?1");
-    const QString insert = postgres
-        ? QStringLiteral("insert into layout (sett, navn, versjon, tekst) values ($1, $2, 1, $3)")
-        : QStringLiteral("insert into layout (sett, navn, versjon, tekst) values (?1, ?2, 1, ?3)");
-    database.execute(remove, {LayoutSet});
     // The caption layout is the set's layout without a name.
-    database.execute(insert, {LayoutSet, QStringLiteral(""), layoutText(CaptionRows)});
-    database.execute(insert, {LayoutSet, QStringLiteral("latList"), layoutText(ListRows)});
+    storeDemoLayout(database, LayoutSet, QStringLiteral(""), demoLayoutText(CaptionRows));
+    storeDemoLayout(database, LayoutSet, QStringLiteral("latList"), demoLayoutText(ListRows));
 }
 
 } // namespace host::db
