@@ -13,22 +13,32 @@ void frmCount::Save() { CountSave(*this).Run(); }
 
 int frmCount::p_SaveMarkColumn() const { return m_ListLayout.RowCount() + 1; }
 
+bool frmCount::p_SettleUnsavedChanges(const QString& routine)
+{
+    if (!m_IsDirty)
+        return true;
+    const MsgAnswer answer = ui().MsgBox(GetMessage(QStringLiteral("ask_save"), m_Messages), MsgButtons::YesNoCancel,
+                                         MsgIcon::Question, GetMessage(QStringLiteral("ask_caption"), m_Messages));
+    if (answer == MsgAnswer::Cancel)
+        return false;
+    if (answer == MsgAnswer::Yes) {
+        Save();
+        // The user wanted these lines kept: a save that failed leaves them.
+        return m_error.isEmpty();
+    }
+    try {
+        p_DeleteCreatedLocations(0);
+    } catch (const std::exception& e) {
+        // A location a stock position uses stays; the lines are still dropped.
+        p_LogError(routine, e);
+    }
+    return true;
+}
+
 void frmCount::p_Clean()
 {
-    if (m_IsDirty) {
-        const MsgAnswer answer = ui().MsgBox(GetMessage(QStringLiteral("ask_save"), m_Messages), MsgButtons::YesNoCancel,
-                                             MsgIcon::Question, GetMessage(QStringLiteral("ask_caption"), m_Messages));
-        if (answer == MsgAnswer::Cancel)
-            return;
-        if (answer == MsgAnswer::Yes) {
-            Save();
-            // The user wanted these lines saved: a save that failed leaves them.
-            if (!m_error.isEmpty())
-                return;
-        } else {
-            p_DeleteCreatedLocations(0);
-        }
-    }
+    if (!p_SettleUnsavedChanges(QStringLiteral("frmCount.p_Clean")))
+        return;
     m_IsDirty = false;
     m_IsBulkLoading = false;
     m_CreatedLocations.Clear();

@@ -211,6 +211,9 @@ public:
     void p_Print();
 
     // --- saving and the system lock (component/save/...) : H9
+    // Asks whether to save unsaved changes: Yes saves, No drops the created
+    // locations. False when the sheet must stay (Cancel, or a failed save).
+    bool p_SettleUnsavedChanges(const QString& routine);
     void p_Clean();
     void p_ShowError(const QString& routine, const QString& description, bool descriptionOnly);
     void p_InitSystemLock();

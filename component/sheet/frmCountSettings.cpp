@@ -58,26 +58,8 @@ void frmCount::p_SaveUserSettings()
 
 void frmCount::QueryClose()
 {
-    if (m_IsDirty) {
-        const MsgAnswer answer = ui().MsgBox(GetMessage(QStringLiteral("ask_save"), m_Messages), MsgButtons::YesNoCancel,
-                                             MsgIcon::Question, GetMessage(QStringLiteral("ask_caption"), m_Messages));
-        if (answer == MsgAnswer::Cancel)
-            return;
-        if (answer == MsgAnswer::Yes) {
-            Save();
-            // The user asked for these lines to be kept: a failed save leaves
-            // the window open with them rather than losing them.
-            if (!m_error.isEmpty())
-                return;
-        } else {
-            try {
-                p_DeleteCreatedLocations(0);
-            } catch (const std::exception& e) {
-                // A location a stock position uses stays; the window still closes.
-                p_LogError(QStringLiteral("frmCount.QueryClose"), e);
-            }
-        }
-    }
+    if (!p_SettleUnsavedChanges(QStringLiteral("frmCount.QueryClose")))
+        return;
     p_SaveUserSettings();
     if (!m_TempFile.isEmpty() && QFile::exists(m_TempFile))
         QFile::remove(m_TempFile);
