@@ -9,7 +9,6 @@
 #include "gui/RegisterGuiObjects.h"
 #include "host/StandardObjects.h"
 #include "host/db/Database.h"
-#include "host/log/ErrorLog.h"
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
 
@@ -53,7 +52,6 @@ int runDesktop(const QString& companyTarget, const QString& userName)
 
     gui::QtUi ui;
     host::registerStandardObjects(*session);
-    host::log::registerErrorLog(*session);
     gui::registerGuiObjects(*session, ui);
     component::registerHelpLibrary(*session, ui);
 
