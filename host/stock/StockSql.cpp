@@ -50,16 +50,39 @@ std::optional<QDate> dateInOrder(const QStringList& parts, const QString& order)
     return date;
 }
 
+// "H:mm", "H:mm:ss" or "H:mm:ss.zzz", read by hand: this runs once per line
+// of a recompute, where the platform's pattern parser dominated.
 std::optional<QTime> timeOfDay(const QString& text)
 {
     if (text.isEmpty())
         return QTime(0, 0);
-    for (const char* pattern : {"H:mm:ss", "H:mm", "H:mm:ss.zzz"}) {
-        const QTime time = QTime::fromString(text, QLatin1String(pattern));
-        if (time.isValid())
-            return time;
+    int fields[4] = {0, 0, 0, 0};
+    int field = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) {
+            if (++digits > (field == 3 ? 3 : 2))
+                return std::nullopt;
+            fields[field] = fields[field] * 10 + (c.unicode() - '0');
+        } else if ((c == QLatin1Char(':') && field < 2) || (c == QLatin1Char('.') && field == 2)) {
+            if (digits == 0 || (field > 0 && digits != 2))
+                return std::nullopt;
+            ++field;
+            digits = 0;
+        } else {
+            return std::nullopt;
+        }
     }
-    return std::nullopt;
+    if (field == 0 || digits == 0 || (field < 3 && digits != 2))
+        return std::nullopt;
+    if (field == 3) {
+        for (; digits < 3; ++digits)
+            fields[3] *= 10; // ".5" is half a second
+    }
+    const QTime time(fields[0], fields[1], fields[2], fields[3]);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
 }
 
 } // namespace
