@@ -95,7 +95,7 @@ FormView* QtUi::makeView(component::Form& form, component::Form* owner)
         parent = dialogParent();
     FormView* view = createView(form, parent);
     m_views.insert(&form, view);
-    QObject::connect(view, &QObject::destroyed, view, [this, key = &form, view] {
+    QObject::connect(view, &QObject::destroyed, &m_viewsGuard, [this, key = &form, view] {
         if (m_views.value(key) == nullptr || m_views.value(key) == view)
             m_views.remove(key);
     });

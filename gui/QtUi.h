@@ -2,6 +2,7 @@
 #include "component/common/Ui.h"
 
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 
 class QWidget;
@@ -40,6 +41,9 @@ private:
     QWidget* dialogParent() const;
 
     QHash<const component::Form*, QPointer<FormView>> m_views;
+    // Context of the views' clean-up: a view that outlives this Ui must not
+    // reach back into it.
+    QObject m_viewsGuard;
     bool m_busy = false;
 };
 

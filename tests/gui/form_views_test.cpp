@@ -161,3 +161,19 @@ TEST_F(FormViewsTest, MissingFilesAreTheShellsErrorTwo)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QtUiLifetime, AViewThatOutlivesItsUiGoesQuietly)
+{
+    auto ui = std::make_unique<gui::QtUi>();
+    auto buzy = std::make_unique<component::frmBuzy>(*ui);
+    buzy->Show(nullptr);
+    QPointer<gui::FormView> view = ui->viewOf(*buzy);
+    ASSERT_TRUE(view);
+    ui.reset();
+    delete view.data();
+    EXPECT_TRUE(view.isNull());
+}
+
+} // namespace
