@@ -1,10 +1,10 @@
 # Installs the Debian packages the build, the tests and the program need.
 # Sourced by run.sh and test.sh.
 STORAGECOUNT_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libpq-dev libxlsxwriter-dev libspdlog-dev
+  libsqlite3-dev libpq-dev libxlsxwriter-dev libspdlog-dev libzip-dev libfreexl-dev
   postgresql fonts-dejavu-core xvfb xauth
 )
 
