@@ -15,13 +15,13 @@ int runSaveSheet(const QStringList& args)
 {
     app::ConsoleSheet console(app::companyTarget(args));
     component::frmCount& sheet = console.sheet();
-    const int lines = sheet.m_SheetData.RowCount();
+    const int lines = sheet.lines().RowCount();
     QTextStream(stdout) << "Lagret telleark: " << lines << " linjer" << Qt::endl;
     if (lines == 0)
         return 0;
     sheet.Save();
-    if (!sheet.m_error.isEmpty())
-        throw host::Error(sheet.m_error);
+    if (!sheet.lastError().isEmpty())
+        throw host::Error(sheet.lastError());
     return 0;
 }
 

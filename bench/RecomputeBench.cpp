@@ -43,19 +43,19 @@ int runRecomputeBench(const QStringList& args)
     component::frmCount sheet(ui);
     sheet.setUs(&us);
     sheet.Load();
-    const auto& c = sheet.m_Col;
+    const auto& c = sheet.lines().col();
     QList<qint32> ids;
     for (size_t i = 0; i < all.rows.size() && ids.size() < lines; i += step) {
         const QVariantList& r = all.rows[i];
         const int row = int(ids.size()) + 1;
         ids << qint32(r[0].toLongLong());
-        sheet.setCell(row, component::frmCount::StockIdColumn, r[0].toString());
-        sheet.setCell(row, c.ident, r[1].toString());
-        sheet.setCell(row, c.storage_id, r[2].toString());
-        sheet.setCell(row, c.location_id, r[3].toString());
-        sheet.setCell(row, c.inn, r[4].toString());
-        sheet.setCell(row, c.out, r[5].toString());
-        sheet.setCell(row, c.count, QString::number(row % 50));
+        sheet.lines().setCell(row, component::SheetLines::StockIdColumn, r[0].toString());
+        sheet.lines().setCell(row, c.ident, r[1].toString());
+        sheet.lines().setCell(row, c.storage_id, r[2].toString());
+        sheet.lines().setCell(row, c.location_id, r[3].toString());
+        sheet.lines().setCell(row, c.inn, r[4].toString());
+        sheet.lines().setCell(row, c.out, r[5].toString());
+        sheet.lines().setCell(row, c.count, QString::number(row % 50));
     }
     sheet.lcReg().setRows(int(ids.size()) + 1);
 
@@ -65,7 +65,7 @@ int runRecomputeBench(const QStringList& args)
     timer.start();
     sheet.txtDate_LostFocus();
     const double sheetSeconds = timer.nsecsElapsed() / 1e9;
-    if (sheet.cell(1, c.amount).isEmpty())
+    if (sheet.lines().cell(1, c.amount).isEmpty())
         throw host::Error(QStringLiteral("Linjene ble ikke beregnet på nytt"));
     bench::report(QStringLiteral("recompute"), ids.size(), sheetSeconds);
 
@@ -73,7 +73,7 @@ int runRecomputeBench(const QStringList& args)
     auto stock = us.create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
     timer.restart();
     for (qint32 id : ids)
-        stock->GetCalculatedStorage(host::Amount::fromUnits(id), sheet.m_CountMoment);
+        stock->GetCalculatedStorage(host::Amount::fromUnits(id), sheet.countMoment());
     bench::report(QStringLiteral("recompute.library_calls"), ids.size(), timer.nsecsElapsed() / 1e9);
 
     if (auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&us.database())) {

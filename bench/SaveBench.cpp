@@ -71,27 +71,27 @@ int runSaveBench(const QStringList& args)
         app::ConsoleSheet console(sheetCopy);
         component::frmCount& sheet = console.sheet();
         lines = pickLines(console.us(), n);
-        const auto& c = sheet.m_Col;
+        const auto& c = sheet.lines().col();
         int row = 0;
         for (const Line& l : lines) {
             ++row;
-            sheet.setCell(row, component::frmCount::StockIdColumn, QString::number(l.id));
-            sheet.setCell(row, c.ident, l.item);
-            sheet.setCell(row, c.storage_id, QString::number(l.storage));
-            sheet.setCell(row, c.location_id, QString::number(l.location));
-            sheet.setCell(row, c.inn, l.inn.toString());
-            sheet.setCell(row, c.out, l.out.toString());
-            sheet.setCell(row, c.count, l.count.toString());
-            sheet.setCell(row, c.differ, (l.count - (l.inn - l.out)).toString());
+            sheet.lines().setCell(row, component::SheetLines::StockIdColumn, QString::number(l.id));
+            sheet.lines().setCell(row, c.ident, l.item);
+            sheet.lines().setCell(row, c.storage_id, QString::number(l.storage));
+            sheet.lines().setCell(row, c.location_id, QString::number(l.location));
+            sheet.lines().setCell(row, c.inn, l.inn.toString());
+            sheet.lines().setCell(row, c.out, l.out.toString());
+            sheet.lines().setCell(row, c.count, l.count.toString());
+            sheet.lines().setCell(row, c.differ, (l.count - (l.inn - l.out)).toString());
         }
         sheet.lcReg().setRows(row + 1);
-        sheet.m_IsDirty = true;
+        sheet.setDirty(true);
         QElapsedTimer timer;
         timer.start();
         sheet.Save();
         const double seconds = timer.nsecsElapsed() / 1e9;
-        if (!sheet.m_error.isEmpty())
-            throw host::Error(sheet.m_error);
+        if (!sheet.lastError().isEmpty())
+            throw host::Error(sheet.lastError());
         bench::report(QStringLiteral("save"), qint64(lines.size()), seconds);
     }
 

@@ -72,9 +72,7 @@ void frmDoubleCount::Activated()
     } catch (const std::exception& e) {
         // OK stays disabled: the user can only close, which keeps the new count.
         NormalPointer(ui());
-        const auto* error = dynamic_cast<const host::Error*>(&e);
-        ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen p_LoadCounts: ") +
-                        (error ? error->description() : QString::fromUtf8(e.what())),
+        ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen p_LoadCounts: ") + host::describe(e),
                     MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Advarsel"));
     }
 }

@@ -45,6 +45,31 @@ void CountLock::Pause(Ui& ui, frmBuzy& progress, const QString& description, con
     progress.setCaption(caption);
 }
 
+CountLockHold::CountLockHold(CountLock lock, const QString& description, ErrorSink onError)
+    : m_lock(lock), m_onError(std::move(onError))
+{
+    m_lock.Activate(description);
+    m_held = true;
+}
+
+CountLockHold::~CountLockHold()
+{
+    if (!m_held)
+        return;
+    try {
+        m_lock.DeActivate();
+    } catch (const std::exception& e) {
+        if (m_onError)
+            m_onError(e);
+    }
+}
+
+void CountLockHold::release()
+{
+    m_held = false;
+    m_lock.DeActivate();
+}
+
 bool CountLock::IsCheckLine(int line, int firstLine) { return line <= 0 || line == firstLine || line % 30 == 0; }
 
 } // namespace component

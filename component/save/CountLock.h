@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace host::qelSyncLib {
 class qelSync;
@@ -41,6 +42,27 @@ public:
 private:
     host::qelSyncLib::qelSync& m_sync;
     QString m_owner;
+};
+
+// Holds the stock-count lock from construction until release() or the end
+// of the scope, so that no failure of a run leaves the lock behind. A
+// release at the end of the scope cannot raise: its failure goes to onError.
+class CountLockHold {
+public:
+    using ErrorSink = std::function<void(const std::exception&)>;
+    CountLockHold(CountLock lock, const QString& description, ErrorSink onError);
+    ~CountLockHold();
+    CountLockHold(const CountLockHold&) = delete;
+    CountLockHold& operator=(const CountLockHold&) = delete;
+
+    CountLock& lock() { return m_lock; }
+    // Lets the lock go now; raises when it cannot.
+    void release();
+
+private:
+    CountLock m_lock;
+    ErrorSink m_onError;
+    bool m_held = false;
 };
 
 } // namespace component

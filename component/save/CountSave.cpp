@@ -5,7 +5,7 @@
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/common/WindowRoutines.h"
-#include "component/common/frmBuzy.h"
+#include "component/common/ScopeGuards.h"
 #include "component/save/PostingMarks.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
@@ -34,21 +34,19 @@ CountSave::~CountSave() = default;
 void CountSave::Run()
 {
     frmCount& s = m_sheet;
-    BusyPointer(s.ui());
+    BusyPointerScope busy(s.ui());
     s.m_error.clear();
-    frmBuzy progress(s.ui());
-    PostingMarks marks(s.m_SheetData, s.p_SaveMarkColumn());
+    ProgressScope progress(s.ui(), Caption, &s);
+    PostingMarks marks(s.m_Lines, s.p_SaveMarkColumn());
     try {
-        progress.setCaption(Caption);
-        progress.Show(&s);
-        s.p_ActivateCountLock(QString());
+        auto lock = s.p_HoldCountLock(QString(), QStringLiteral("Save"));
         const bool historic = s.p_IsHistoricCount();
         p_StoreWithMarks(marks, historic);
 
         int postedBefore = 0;
         int postedNow = 0;
-        p_PostLines(progress, marks, historic, postedBefore, postedNow);
-        s.p_DeActivateCountLock();
+        p_PostLines(progress.window(), marks, historic, postedBefore, postedNow);
+        lock->release();
         m_lagerh.reset();
 
         // A sheet whose records were all posted by an earlier, cut-off save
@@ -58,13 +56,11 @@ void CountSave::Run()
             s.ui().MsgBox(QStringLiteral("Ingen data å lagre"), MsgButtons::OK, MsgIcon::Information,
                           QStringLiteral("Ingen data"));
             s.p_ClearStoredSheet();
-            progress.Hide();
             s.m_CreatedLocations.Clear();
-            NormalPointer(s.ui());
             return;
         }
         p_DeleteUnusedLocations();
-        progress.Hide();
+        progress.window().Hide();
         s.m_CreatedLocations.Clear();
         s.m_IsDirty = false;
         s.p_Clean();
@@ -75,7 +71,7 @@ void CountSave::Run()
                           MsgIcon::Information, GetMessage(QStringLiteral("confirm_caption"), s.m_Messages));
         s.p_RefreshSheet();
     } catch (const std::exception& e) {
-        p_Failed(e, progress, marks);
+        p_Failed(e, marks);
     }
 }
 
@@ -86,9 +82,9 @@ void CountSave::p_StoreWithMarks(PostingMarks& marks, bool historic)
     if (marks.HasPending())
         marks.Settle(us, [this](int row) { return p_ExistingPosition(row); });
     const qint64 point = PostingMarks::JournalPoint(us);
-    for (int row = 1; row <= s.m_SheetData.RowCount(); ++row)
-        if (p_WillPost(row, historic) && !marks.IsPosted(row, s.cell(row, frmCount::StockIdColumn), s.cell(row, s.m_Col.count)))
-            marks.SetPending(row, point, s.cell(row, s.m_Col.count));
+    for (int row = 1; row <= s.m_Lines.RowCount(); ++row)
+        if (p_WillPost(row, historic) && !marks.IsPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, s.m_Lines.col().count)))
+            marks.SetPending(row, point, s.cell(row, s.m_Lines.col().count));
     m_marked = true;
     s.p_StoreSheet();
 }
@@ -96,15 +92,15 @@ void CountSave::p_StoreWithMarks(PostingMarks& marks, bool historic)
 void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool historic, int& postedBefore, int& postedNow)
 {
     frmCount& s = m_sheet;
-    const auto& c = s.m_Col;
-    const int lines = s.m_SheetData.RowCount();
+    const auto& c = s.m_Lines.col();
+    const int lines = s.m_Lines.RowCount();
     for (int row = 1; row <= lines; ++row) {
         progress.setPercent(int(std::lround(double(row) / lines * 100)));
         s.p_CheckLockPause(row, progress, QString(), Caption);
 
-        if (ToAmount(s.cell(row, frmCount::StockIdColumn)) == Amount::fromUnits(-1))
+        if (ToAmount(s.cell(row, SheetLines::StockIdColumn)) == Amount::fromUnits(-1))
             p_CreatePosition(row);
-        if (marks.IsPosted(row, s.cell(row, frmCount::StockIdColumn), s.cell(row, c.count))) {
+        if (marks.IsPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, c.count))) {
             ++postedBefore;
             continue;
         }
@@ -117,7 +113,7 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
         host::qf_lager::storageC& stock = *s.m_Storage;
         if (!(historic ? stock.AdjustStorageEx(record) : stock.AdjustStorage(record)))
             throw host::Error(stock.m_error());
-        marks.SetPosted(row, s.cell(row, frmCount::StockIdColumn), s.cell(row, c.count));
+        marks.SetPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, c.count));
         ++postedNow;
     }
 }
@@ -125,19 +121,19 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
 bool CountSave::p_WillPost(int row, bool historic) const
 {
     const frmCount& s = m_sheet;
-    return !s.cell(row, s.m_Col.differ).trimmed().isEmpty()
-           || (!historic && !s.cell(row, s.m_Col.count).trimmed().isEmpty());
+    return !s.cell(row, s.m_Lines.col().differ).trimmed().isEmpty()
+           || (!historic && !s.cell(row, s.m_Lines.col().count).trimmed().isEmpty());
 }
 
 qint32 CountSave::p_ExistingPosition(int row)
 {
     frmCount& s = m_sheet;
-    const qint32 id = ToLong(s.cell(row, frmCount::StockIdColumn));
+    const qint32 id = ToLong(s.cell(row, SheetLines::StockIdColumn));
     if (id != -1)
         return id;
     // A cut-off save may have created it.
-    return s.m_Storage->GetHighestStorageID(ToAmount(s.cell(row, s.m_Col.storage_id)),
-                                            ToAmount(s.cell(row, s.m_Col.location_id)), s.cell(row, s.m_Col.ident));
+    return s.m_Storage->GetHighestStorageID(ToAmount(s.cell(row, s.m_Lines.col().storage_id)),
+                                            ToAmount(s.cell(row, s.m_Lines.col().location_id)), s.cell(row, s.m_Lines.col().ident));
 }
 
 void CountSave::p_CreatePosition(int row)
@@ -145,19 +141,19 @@ void CountSave::p_CreatePosition(int row)
     frmCount& s = m_sheet;
     if (!m_lagerh)
         m_lagerh = s.us()->create<host::qf_lager::qf_lagerh>(QStringLiteral("qf_lager.qf_lagerh"));
-    const qint32 id = m_lagerh->CreateStorageLocation(s.cell(row, s.m_Col.ident), ToAmount(s.cell(row, s.m_Col.storage_id)),
-                                                      ToAmount(s.cell(row, s.m_Col.location_id)));
-    s.setCell(row, frmCount::StockIdColumn, QString::number(id));
+    const qint32 id = m_lagerh->CreateStorageLocation(s.cell(row, s.m_Lines.col().ident), ToAmount(s.cell(row, s.m_Lines.col().storage_id)),
+                                                      ToAmount(s.cell(row, s.m_Lines.col().location_id)));
+    s.setCell(row, SheetLines::StockIdColumn, QString::number(id));
 }
 
 void CountSave::p_ReadTodaysFigures(int row)
 {
     frmCount& s = m_sheet;
-    const auto& c = s.m_Col;
+    const auto& c = s.m_Lines.col();
     const TextTable figures(QueryToText(
         *s.us(),
         QStringLiteral("select inn,ut from c..varelager where id =")
-            + host::db::numberLiteral(ToAmount(s.cell(row, frmCount::StockIdColumn))),
+            + host::db::numberLiteral(ToAmount(s.cell(row, SheetLines::StockIdColumn))),
         QStringLiteral("newAntall"), false));
     s.setCell(row, c.inn, figures.TextArray(1, 1));
     s.setCell(row, c.out, figures.TextArray(2, 1));
@@ -168,12 +164,12 @@ void CountSave::p_ReadTodaysFigures(int row)
 QString CountSave::p_Record(int row, bool historic) const
 {
     const frmCount& s = m_sheet;
-    QStringList fields{s.cell(row, frmCount::StockIdColumn), s.cell(row, s.m_Col.differ), s.cell(row, s.m_Col.count)};
+    QStringList fields{s.cell(row, SheetLines::StockIdColumn), s.cell(row, s.m_Lines.col().differ), s.cell(row, s.m_Lines.col().count)};
     if (historic || row == 1)
         fields << (historic ? DbDateLiteral(s.m_CountMoment, QVariant(), &s.us()->db(), true, s.us()->Textdateformat())
                             : QString());
     if (row == 1)
-        fields << QString::number(s.m_SheetData.RowCount());
+        fields << QString::number(s.m_Lines.RowCount());
     return fields.join(FieldSeparator);
 }
 
@@ -183,36 +179,26 @@ void CountSave::p_DeleteUnusedLocations()
     for (int created = 1; created <= s.m_CreatedLocations.RowCount(); ++created) {
         const Amount id = ToAmount(s.m_CreatedLocations.TextArray(1, created));
         bool used = false;
-        for (int row = 1; row <= s.m_SheetData.RowCount() && !used; ++row)
-            used = ToAmount(s.cell(row, s.m_Col.location_id)) == id;
+        for (int row = 1; row <= s.m_Lines.RowCount() && !used; ++row)
+            used = ToAmount(s.cell(row, s.m_Lines.col().location_id)) == id;
         if (!used)
             s.m_LagerAdm->DeleteLocation(id);
     }
 }
 
-void CountSave::p_Failed(const std::exception& error, frmBuzy& progress, PostingMarks& marks)
+void CountSave::p_Failed(const std::exception& error, PostingMarks& marks)
 {
     frmCount& s = m_sheet;
-    const auto* hostError = dynamic_cast<const host::Error*>(&error);
-    const QString description = hostError ? hostError->description() : QString::fromUtf8(error.what());
-    s.m_error = description;
-    try {
-        s.p_DeActivateCountLock();
-    } catch (const std::exception& release) {
-        // The save's own error is the one to show; the lock's goes to the log.
-        s.p_LogError(QStringLiteral("Save"), release);
-    }
+    s.m_error = host::describe(error);
     // Within this program the marks say exactly what was posted; pending
     // marks left by a cut-off save stay until a save settles them.
     if (m_marked)
         marks.ClearPending();
-    s.p_ShowError(QStringLiteral("Save"), description, false);
+    s.p_ShowError(QStringLiteral("Save"), s.m_error, false);
     s.p_LogError(QStringLiteral("Save"), error);
     s.p_ClearStoredSheet();
-    progress.Hide();
     s.m_CreatedLocations.Clear();
     m_lagerh.reset();
-    NormalPointer(s.ui());
 }
 
 } // namespace component

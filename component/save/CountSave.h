@@ -39,7 +39,7 @@ private:
     QString p_Record(int row, bool historic) const;
     // Deletes the locations created from this sheet that none of its lines uses.
     void p_DeleteUnusedLocations();
-    void p_Failed(const std::exception& error, frmBuzy& progress, PostingMarks& marks);
+    void p_Failed(const std::exception& error, PostingMarks& marks);
 
     frmCount& m_sheet;
     std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;

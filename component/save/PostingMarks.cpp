@@ -43,12 +43,12 @@ bool PostingMarks::IsPosted(int row, const QString& position, const QString& cou
 
 void PostingMarks::SetPosted(int row, const QString& position, const QString& count)
 {
-    m_sheet.SetTextArray(m_column, row, Posted + position.trimmed() + Separator + count.trimmed());
+    m_sheet.setCell(row, m_column, Posted + position.trimmed() + Separator + count.trimmed());
 }
 
 void PostingMarks::SetPending(int row, qint64 point, const QString& count)
 {
-    m_sheet.SetTextArray(m_column, row, Pending + QString::number(point) + Separator + count.trimmed());
+    m_sheet.setCell(row, m_column, Pending + QString::number(point) + Separator + count.trimmed());
 }
 
 bool PostingMarks::HasPending() const
@@ -63,7 +63,7 @@ void PostingMarks::ClearPending()
 {
     for (int row = 1; row <= m_sheet.RowCount(); ++row)
         if (mark(row).startsWith(Pending))
-            m_sheet.SetTextArray(m_column, row, QString());
+            m_sheet.setCell(row, m_column, QString());
 }
 
 void PostingMarks::Settle(host::Session& us, const std::function<qint32(int row)>& positionOf)
@@ -79,7 +79,7 @@ void PostingMarks::Settle(host::Session& us, const std::function<qint32(int row)
         bool ok = false;
         const qint64 point = parts(m).first.toLongLong(&ok);
         if (!ok) {
-            m_sheet.SetTextArray(m_column, row, QString());
+            m_sheet.setCell(row, m_column, QString());
             continue;
         }
         if (!postedAfter.contains(point)) {
@@ -95,10 +95,10 @@ void PostingMarks::Settle(host::Session& us, const std::function<qint32(int row)
         const qint32 position = positionOf(row);
         if (position > 0 && counts.value(position) > 0) {
             --counts[position];
-            m_sheet.SetTextArray(1, row, QString::number(position));
+            m_sheet.setCell(row, SheetLines::StockIdColumn, QString::number(position));
             SetPosted(row, QString::number(position), parts(m).second);
         } else {
-            m_sheet.SetTextArray(m_column, row, QString());
+            m_sheet.setCell(row, m_column, QString());
         }
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/text/TextTable.h"
+#include "component/sheet/SheetLines.h"
 
 #include <QString>
 #include <functional>
@@ -9,8 +9,6 @@ class Session;
 }
 
 namespace component {
-
-using host::text::TextTable;
 
 // What the save knows of each line's adjustment record, kept in a column of
 // the sheet table beyond the layout's keys so that it travels with the
@@ -25,7 +23,7 @@ using host::text::TextTable;
 // after the point, so no line is posted twice and none is lost.
 class PostingMarks {
 public:
-    PostingMarks(TextTable& sheet, int column) : m_sheet(sheet), m_column(column) {}
+    PostingMarks(SheetLines& sheet, int column) : m_sheet(sheet), m_column(column) {}
 
     bool IsPosted(int row, const QString& position, const QString& count) const;
     void SetPosted(int row, const QString& position, const QString& count);
@@ -44,9 +42,9 @@ public:
     static qint64 JournalPoint(host::Session& us);
 
 private:
-    QString mark(int row) const { return m_sheet.TextArray(m_column, row); }
+    QString mark(int row) const { return m_sheet.cell(row, m_column); }
 
-    TextTable& m_sheet;
+    SheetLines& m_sheet;
     int m_column;
 };
 

@@ -11,7 +11,7 @@ namespace component {
 
 void frmCount::Save() { CountSave(*this).Run(); }
 
-int frmCount::p_SaveMarkColumn() const { return m_ListLayout.RowCount() + 1; }
+int frmCount::p_SaveMarkColumn() const { return m_Lines.firstSpareColumn(); }
 
 bool frmCount::p_SettleUnsavedChanges(const QString& routine)
 {
@@ -42,7 +42,7 @@ void frmCount::p_Clean()
     m_IsDirty = false;
     m_IsBulkLoading = false;
     m_CreatedLocations.Clear();
-    m_SheetData.Clear();
+    m_Lines.clear();
     lcReg().setRows(1);
     p_RefreshSheet();
 }
@@ -63,28 +63,16 @@ void frmCount::p_InitSystemLock()
     m_SyncOwner = m_Sync->GetNewGUID();
 }
 
-bool frmCount::p_IsOrderLockActive()
+CountLock frmCount::p_CountLock()
 {
     p_InitSystemLock();
-    return CountLock(*m_Sync, m_SyncOwner).IsPostingActive();
+    return CountLock(*m_Sync, m_SyncOwner);
 }
 
-void frmCount::p_ActivateCountLock(const QString& description)
+std::unique_ptr<CountLockHold> frmCount::p_HoldCountLock(const QString& description, const QString& routine)
 {
-    p_InitSystemLock();
-    CountLock(*m_Sync, m_SyncOwner).Activate(description);
-}
-
-void frmCount::p_DeActivateCountLock()
-{
-    p_InitSystemLock();
-    CountLock(*m_Sync, m_SyncOwner).DeActivate();
-}
-
-void frmCount::p_AwaitOrderLockRelease(qint32 kind, qint64 limitMs)
-{
-    p_InitSystemLock();
-    CountLock(*m_Sync, m_SyncOwner).AwaitRelease(kind, limitMs);
+    return std::make_unique<CountLockHold>(p_CountLock(), description,
+                                           [this, routine](const std::exception& e) { p_LogError(routine, e); });
 }
 
 void frmCount::p_CheckLockPause(int line, frmBuzy& progress, const QString& description, const QString& caption,
@@ -92,8 +80,7 @@ void frmCount::p_CheckLockPause(int line, frmBuzy& progress, const QString& desc
 {
     if (!CountLock::IsCheckLine(line, firstLine))
         return;
-    p_InitSystemLock();
-    CountLock(*m_Sync, m_SyncOwner).Pause(ui(), progress, description, caption, m_LockWaitLimit);
+    p_CountLock().Pause(ui(), progress, description, caption, m_LockWaitLimit);
 }
 
 } // namespace component

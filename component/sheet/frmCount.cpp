@@ -52,7 +52,7 @@ void frmCount::Load()
 
     m_Messages.Clear();
     m_ListLayout.Clear();
-    m_SheetData.Clear();
+    m_Lines.clear();
     BusyPointer(ui());
 
     m_LagerAdm = m_us->create<host::qf_LagerAdmlib::qf_lagerAdm>(QStringLiteral("qf_LagerAdmlib.qf_lagerAdm"));
@@ -67,28 +67,9 @@ void frmCount::Load()
     NormalPointer(ui());
 }
 
-QString frmCount::cell(int row, int dataCol) const
-{
-    return dataCol > 0 ? m_SheetData.TextArray(dataCol, row) : QString();
-}
-
-void frmCount::setCell(int row, int dataCol, const QString& text)
-{
-    if (dataCol > 0 && row > 0)
-        m_SheetData.SetTextArray(dataCol, row, text);
-}
-
-QString frmCount::keyOf(int dataCol) const
-{
-    const int nameCol = m_ListLayout.FindColumn(QStringLiteral("name"), 1, 1);
-    return dataCol > 0 && nameCol > 0 ? m_ListLayout.TextArray(nameCol, dataCol) : QString();
-}
-
 void frmCount::p_LogError(const QString& procName, const std::exception& e)
 {
-    const auto* error = dynamic_cast<const host::Error*>(&e);
-    const QString description = error ? error->description() : QString::fromUtf8(e.what());
-    m_ErrorLog.p_LogError(m_us, procName, description, error ? error->number() : 0, false);
+    m_ErrorLog.p_LogError(m_us, procName, host::describe(e), host::errorNumber(e), false);
 }
 
 } // namespace component

@@ -3,6 +3,8 @@
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
 #include "component/sheet/Controls.h"
+#include "component/save/CountLock.h"
+#include "component/sheet/SheetLines.h"
 #include "host/core/Amount.h"
 #include "host/text/TextTable.h"
 #include "host/ui/MenuService.h"
@@ -47,9 +49,8 @@ class frmBuzy;
 // split by concern over the files of this folder (load and layout, moment
 // and figures, cell display, editing, lines, look-ups, double counts,
 // commands, settings) and component/save (saving under the system lock).
-//
-// The sheet's state is open: the imports, the zero count and the fetch by
-// filter fill it from their own folders, and the tests read it.
+// Its lines are a SheetLines that every fill, the save and the export go
+// through; the window's other state is its own.
 class frmCount : public Form, public GridEvents, public host::ui::CommandBarEvents {
     Q_OBJECT
 public:
@@ -100,21 +101,31 @@ public:
     void chkShowReserved_Click();
     void chkShowBaseAmount_Click();
 
-    // --- the sheet table and its columns ---
-    // Data column numbers of the keys: the key's row in m_ListLayout, 0 when
-    // the layout lacks it. Data column 1 is the stock position id.
-    struct Columns {
-        int ident = 0, itemname = 0, storage_id = 0, storage = 0, location_id = 0, location = 0;
-        int inn = 0, out = 0, reserved = 0, amount = 0, count = 0, differ = 0;
-        int UnitConversionFactor = 0, unit = 0, baseUnit = 0;
-    };
-    static constexpr int StockIdColumn = 1;
-    // A cell of the sheet table; empty for column 0 (a key the layout lacks).
-    QString cell(int row, int dataCol) const;
-    // Writes a cell; a write to column 0 is dropped.
-    void setCell(int row, int dataCol, const QString& text);
-    // The key (latList "name") of a data column.
-    QString keyOf(int dataCol) const;
+    // --- the sheet's lines and state ---
+    SheetLines& lines() { return m_Lines; }
+    const SheetLines& lines() const { return m_Lines; }
+    // The count moment: the count date, a blank and the time of day.
+    const QString& countMoment() const { return m_CountMoment; }
+    bool isDirty() const { return m_IsDirty; }
+    void setDirty(bool dirty) { m_IsDirty = dirty; }
+    bool isBulkLoading() const { return m_IsBulkLoading; }
+    void setBulkLoading(bool loading) { m_IsBulkLoading = loading; }
+    bool fillInCount() const { return m_FillInCount; }
+    void setFillInCount(bool fill) { m_FillInCount = fill; }
+    bool isCountInBaseAmount() const { return m_IsCountInBaseAmount; }
+    const QString& tempFile() const { return m_TempFile; }
+    void setTempFile(const QString& path) { m_TempFile = path; }
+    // The last error text of the sheet (a failed save).
+    const QString& lastError() const { return m_error; }
+    const TextTable& messages() const { return m_Messages; }
+    const TextTable& commandLayout() const { return m_CommandLayout; }
+    // Ids (column 1) of the locations created from this sheet since the last save.
+    const TextTable& createdLocations() const { return m_CreatedLocations; }
+    void p_RememberCreatedLocation(qint32 id);
+    // How long a pause waits for posting to finish, in milliseconds.
+    void setLockWaitLimit(qint64 ms) { m_LockWaitLimit = ms; }
+    // Forgets whether the company uses item packages (asked again on next need).
+    void p_ForgetHasPackages() { m_HasPackages.reset(); }
 
     // --- load and layout (frmCountLayout.cpp) ---
     void p_InitSheet();
@@ -141,7 +152,7 @@ public:
     QString lcReg_Fetch(int col, int row);
     void lcReg_FetchLayout(int col, int row, CellLook& look);
 
-    // --- line entry and editing (frmCountEditing.cpp, frmCountLines.cpp) : H8
+    // --- line entry and editing (frmCountEditing.cpp, frmCountLines.cpp)
     void lcReg_StartEdit(int col, int row, bool& cancel);
     void lcReg_CheckEdit(int col, int row, QString& text, bool& cancel);
     void lcReg_ButtonClick(int col, int row, const QString& text);
@@ -181,26 +192,22 @@ public:
     bool p_HasPackages();
     // The smart search once created (m_Smart), else null.
     host::ui::qTemplate* smartSearch() const;
-    // The direction of the next header click's sort: 1 ascending, 0 descending.
-    int m_SortDirection = 1;
-    // Whether the company uses item packages, asked once.
-    std::optional<bool> m_HasPackages;
 
-    // --- look-ups (frmCountLookups.cpp) : H8
+    // --- look-ups (frmCountLookups.cpp)
     QString p_GetItemFromEAN(const QString& ean);
     void p_GetItemStorages(TextTable& list, const QString& item);
     void p_GetStorageLocations(TextTable& list, qint32 storageId, const QString& item);
     void p_GetItemLocations(TextTable& list, qint32 storageId, const QString& item);
     QString p_SearchItem(const QString& typedId);
 
-    // --- double counts (frmCountDoubleCount.cpp) : H8
+    // --- double counts (frmCountDoubleCount.cpp)
     void p_SetDoubleCountHandling(const QString& option);
     void p_SetIsImportCountInBaseAmount(bool flag);
     void p_CheckCountedBefore(int row, QString& count);
     void p_CheckDoubleCount(int row, QString& count);
     DoubleCount* doubleCount() const { return m_DoubleCount.get(); }
 
-    // --- commands (frmCountCommands.cpp) : H9
+    // --- commands (frmCountCommands.cpp)
     // The command bars' event, dispatched on the command's key.
     void CB_Execute(const host::ui::CommandControl& control) override { p_ExecuteCommand(control); }
     void p_ExecuteCommand(const host::ui::CommandControl& control);
@@ -210,50 +217,56 @@ public:
     void p_RemoveLine(int row);
     void p_Print();
 
-    // --- saving and the system lock (component/save/...) : H9
+    // --- saving and the system lock (component/save/...)
     // Asks whether to save unsaved changes: Yes saves, No drops the created
     // locations. False when the sheet must stay (Cancel, or a failed save).
     bool p_SettleUnsavedChanges(const QString& routine);
     void p_Clean();
     void p_ShowError(const QString& routine, const QString& description, bool descriptionOnly);
     void p_InitSystemLock();
-    bool p_IsOrderLockActive();
-    void p_ActivateCountLock(const QString& description);
-    void p_DeActivateCountLock();
-    void p_AwaitOrderLockRelease(qint32 kind, qint64 limitMs);
+    // The sheet's side of the system lock (made on first need).
+    CountLock p_CountLock();
+    // Takes the stock-count lock for a run; let go at the end of its scope,
+    // a failure to let go logged under the routine's name.
+    std::unique_ptr<CountLockHold> p_HoldCountLock(const QString& description, const QString& routine);
     // The pause step at a run's line: at its first line and every 30th;
     // line 0 pauses whatever the line (after a double count of an import).
     void p_CheckLockPause(int line, frmBuzy& progress, const QString& description, const QString& caption,
                           int firstLine = 1);
-    // How long a pause waits for posting to finish, in milliseconds.
-    qint64 m_LockWaitLimit = 300000;
     // The data column after the layout's keys: what the save posted of each line.
     int p_SaveMarkColumn() const;
-    friend class CountSave;
 
-    // --- settings and closing (frmCountSettings.cpp) : H9
+    // --- settings and closing (frmCountSettings.cpp)
     // The first activation reads the user's choices and a sheet left behind.
     void Activated() override;
     // Closing asks to save unsaved changes; Cancel keeps the window open.
     void QueryClose() override;
     void p_LoadSettings();
     void p_SaveUserSettings();
-    bool m_Activated = false;
+
+protected:
+    // GridEvents: the display and the look of the cells.
+    QString Fetch(Grid& grid, int col, int row) override { return lcReg_Fetch(col, row); }
+    void FetchLayout(Grid& grid, int col, int row, CellLook& look) override { lcReg_FetchLayout(col, row, look); }
+
+private:
+    friend class CountSave;
+    // A cell of the sheet's lines; empty for column 0 (a key the layout lacks).
+    QString cell(int row, int dataCol) const { return m_Lines.cell(row, dataCol); }
+    void setCell(int row, int dataCol, const QString& text) { m_Lines.setCell(row, dataCol, text); }
 
     // --- module state ---
-    TextTable m_SheetData;
+    SheetLines m_Lines;
     TextTable m_ListLayout;
     TextTable m_Messages;
     TextTable m_CommandLayout;
     TextTable m_CreatedLocations;
-    Columns m_Col;
     QString m_CountMoment;
     bool m_IsDirty = false;
     bool m_IsBulkLoading = false;
     bool m_FillInCount = false;
     bool m_IsCountInBaseAmount = false;
     QString m_TempFile;
-    // The last error text of the sheet (a failed save).
     QString m_error;
 
     // Host libraries, created at load.
@@ -270,12 +283,14 @@ public:
     QString m_SyncOwner;
     ErrorLogging m_ErrorLog;
 
-protected:
-    // GridEvents: the display and the look of the cells.
-    QString Fetch(Grid& grid, int col, int row) override { return lcReg_Fetch(col, row); }
-    void FetchLayout(Grid& grid, int col, int row, CellLook& look) override { lcReg_FetchLayout(col, row, look); }
+    // The direction of the next header click's sort: 1 ascending, 0 descending.
+    int m_SortDirection = 1;
+    // Whether the company uses item packages, asked once.
+    std::optional<bool> m_HasPackages;
+    // How long a pause waits for posting to finish, in milliseconds.
+    qint64 m_LockWaitLimit = CountLock::WaitLimit;
+    bool m_Activated = false;
 
-private:
     // The time value of the selected time of day ("value" of its message).
     QString p_TimeValue() const;
     void p_LogError(const QString& procName, const std::exception& e);

@@ -3,6 +3,7 @@
 #include "component/common/Help.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "host/core/Error.h"
 #include "host/report/qelreport.h"
 #include "host/session/Session.h"
 
@@ -18,36 +19,39 @@ struct Command {
     bool refresh; // p_RefreshSheet after the action
 };
 
-void nothing(frmCount&, const host::ui::CommandControl&) {}
+// A command this program does not offer yet says so rather than doing nothing.
+void notYetBuilt(frmCount& s, const host::ui::CommandControl&)
+{
+    s.ui().MsgBox(QStringLiteral("Denne funksjonen er ikke tilgjengelig i denne versjonen."), MsgButtons::OK,
+                  MsgIcon::Information, GetMessage(QStringLiteral("form_caption"), s.messages()));
+}
 
-// The commands of the sheet. The fetch by filter, the imports, the
-// hand-terminal commands, the zero count and the export are not part of
-// this program yet: their keys do nothing.
+// The commands of the sheet.
 const Command Commands[] = {
     {"clean",
      [](frmCount& s, const host::ui::CommandControl&) {
          s.p_Clean();
          s.p_ClearStoredSheet();
-         s.m_FillInCount = false;
+         s.setFillInCount(false);
      },
      true},
     {"save",
      [](frmCount& s, const host::ui::CommandControl&) {
-         if (s.m_IsDirty) {
+         if (s.isDirty()) {
              s.Save();
-             s.m_FillInCount = false;
+             s.setFillInCount(false);
          } else {
-             s.ui().MsgBox(GetMessage(QStringLiteral("nothing"), s.m_Messages), MsgButtons::OK, MsgIcon::Information,
-                           GetMessage(QStringLiteral("form_caption"), s.m_Messages));
+             s.ui().MsgBox(GetMessage(QStringLiteral("nothing"), s.messages()), MsgButtons::OK, MsgIcon::Information,
+                           GetMessage(QStringLiteral("form_caption"), s.messages()));
          }
      },
      true},
     {"exit", [](frmCount& s, const host::ui::CommandControl&) { s.QueryClose(); }, false},
-    {"filter", nothing, true},
-    {"read", nothing, false},
-    {"handterminal", nothing, false},
-    {"handterminal_settings", nothing, false},
-    {"handterminal_dato", nothing, false},
+    {"filter", notYetBuilt, true},
+    {"read", notYetBuilt, false},
+    {"handterminal", notYetBuilt, false},
+    {"handterminal_settings", notYetBuilt, false},
+    {"handterminal_dato", notYetBuilt, false},
     {"print", [](frmCount& s, const host::ui::CommandControl&) { s.p_Print(); }, false},
     {"printgrid",
      [](frmCount& s, const host::ui::CommandControl&) { s.lcReg().Print(QStringLiteral("Telleliste"), QString()); },
@@ -56,16 +60,16 @@ const Command Commands[] = {
     {"remove", [](frmCount& s, const host::ui::CommandControl&) { s.p_RemoveCurrentLine(); }, false},
     {"rediger_insert", [](frmCount& s, const host::ui::CommandControl&) { s.p_InsertLine(s.lcReg().Row()); }, false},
     {"rediger_remove", [](frmCount& s, const host::ui::CommandControl&) { s.p_RemoveLine(s.lcReg().Row()); }, false},
-    {"sort", nothing, false},
+    {"sort", [](frmCount&, const host::ui::CommandControl&) {}, false},
     {"help",
      [](frmCount& s, const host::ui::CommandControl& control) {
-         const int keyCol = s.m_CommandLayout.FindColumn(QStringLiteral("identifikator"), 1, 1);
-         const int row = control.id > 0 ? control.id : s.m_CommandLayout.FindRow(QStringLiteral("help"), 2, keyCol);
-         ShowHelp(GetColumnValue(QStringLiteral("helpfile"), row, s.m_CommandLayout), s.us(), s.hWnd());
+         const int keyCol = s.commandLayout().FindColumn(QStringLiteral("identifikator"), 1, 1);
+         const int row = control.id > 0 ? control.id : s.commandLayout().FindRow(QStringLiteral("help"), 2, keyCol);
+         ShowHelp(GetColumnValue(QStringLiteral("helpfile"), row, s.commandLayout()), s.us(), s.hWnd());
      },
      false},
-    {"export", nothing, false},
-    {"nulltelling", nothing, false},
+    {"export", notYetBuilt, false},
+    {"nulltelling", notYetBuilt, false},
     {"double_use_dlg", [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QString()); }, false},
     {"double_use_new",
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("new")); }, false},
@@ -74,7 +78,7 @@ const Command Commands[] = {
     {"double_use_merge",
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("merge")); }, false},
     {"import_in_base_unit",
-     [](frmCount& s, const host::ui::CommandControl&) { s.p_SetIsImportCountInBaseAmount(!s.m_IsCountInBaseAmount); },
+     [](frmCount& s, const host::ui::CommandControl&) { s.p_SetIsImportCountInBaseAmount(!s.isCountInBaseAmount()); },
      false},
 };
 
@@ -99,9 +103,9 @@ void frmCount::p_ExecuteCommand(const host::ui::CommandControl& control)
             return;
         }
     } catch (const std::exception& e) {
-        // A command's own failures are reported where they happen; what
-        // escapes them must not take the window down.
+        // What escapes a command must not take the window down, nor pass unseen.
         p_LogError(QStringLiteral("frmCount.p_ExecuteCommand"), e);
+        p_ShowError(QStringLiteral("p_ExecuteCommand"), host::describe(e), false);
     }
 }
 
@@ -113,7 +117,7 @@ void frmCount::p_AddLine()
 
 void frmCount::p_InsertLine(int row)
 {
-    m_SheetData.InsertRow(row);
+    m_Lines.insertRow(row);
     lcReg().setRows(lcReg().Rows() + 1);
     lcReg().Refresh();
 }
@@ -124,7 +128,7 @@ void frmCount::p_RemoveLine(int row)
 {
     if (lcReg().Rows() < 2 || row <= 0)
         return;
-    m_SheetData.DeleteRow(row);
+    m_Lines.deleteRow(row);
     lcReg().setRows(lcReg().Rows() - 1);
     lcReg().Refresh();
 }

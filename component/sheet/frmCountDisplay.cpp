@@ -25,45 +25,45 @@ QString frmCount::lcReg_Fetch(int col, int row)
 {
     const int c = lcReg().ColData(col);
     try {
-        if (cell(row, m_Col.ident).trimmed().isEmpty())
+        if (cell(row, m_Lines.col().ident).trimmed().isEmpty())
             return cell(row, c);
 
-        if (c == m_Col.count || c == m_Col.differ || c == m_Col.amount) {
-            host::Amount divisor = ToAmount(cell(row, m_Col.UnitConversionFactor));
+        if (c == m_Lines.col().count || c == m_Lines.col().differ || c == m_Lines.col().amount) {
+            host::Amount divisor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
             if (divisor == Zero || chkShowBaseAmount.Value())
                 divisor = host::Amount::fromUnits(1);
-            if (c != m_Col.amount)
+            if (c != m_Lines.col().amount)
                 return shownQuantity(ToAmount(cell(row, c)), divisor);
 
             host::Amount book;
             bool computed = true;
             if (p_IsHistoricCount()) {
-                if (cell(row, m_Col.amount).trimmed().isEmpty()) {
-                    book = m_Storage->GetCalculatedStorage(ToAmount(cell(row, StockIdColumn)), m_CountMoment);
-                    setCell(row, m_Col.amount, book.toString());
+                if (cell(row, m_Lines.col().amount).trimmed().isEmpty()) {
+                    book = m_Storage->GetCalculatedStorage(ToAmount(cell(row, SheetLines::StockIdColumn)), m_CountMoment);
+                    setCell(row, m_Lines.col().amount, book.toString());
                 } else {
-                    book = ToAmount(cell(row, m_Col.amount));
+                    book = ToAmount(cell(row, m_Lines.col().amount));
                     computed = false;
                 }
             } else {
-                book = ToAmount(cell(row, m_Col.inn)) - ToAmount(cell(row, m_Col.out));
+                book = ToAmount(cell(row, m_Lines.col().inn)) - ToAmount(cell(row, m_Lines.col().out));
             }
-            if (computed && m_FillInCount && cell(row, m_Col.count).isEmpty()) {
+            if (computed && m_FillInCount && cell(row, m_Lines.col().count).isEmpty()) {
                 const host::Amount count = book < Zero ? Zero : book;
-                setCell(row, m_Col.count, count.toString());
-                setCell(row, m_Col.differ, (count - book).toString());
+                setCell(row, m_Lines.col().count, count.toString());
+                setCell(row, m_Lines.col().differ, (count - book).toString());
             }
             QString shown = shownQuantity(book, divisor);
             if (chkShowReserved.Value())
-                shown += QStringLiteral(" / (") + shownQuantity(ToAmount(cell(row, m_Col.reserved)), divisor)
+                shown += QStringLiteral(" / (") + shownQuantity(ToAmount(cell(row, m_Lines.col().reserved)), divisor)
                     + QLatin1Char(')');
             return shown;
         }
 
-        if (c == m_Col.unit && chkShowBaseAmount.Value()) {
-            const host::Amount factor = ToAmount(cell(row, m_Col.UnitConversionFactor));
+        if (c == m_Lines.col().unit && chkShowBaseAmount.Value()) {
+            const host::Amount factor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
             if (factor != Zero && factor != host::Amount::fromUnits(1))
-                return cell(row, m_Col.baseUnit);
+                return cell(row, m_Lines.col().baseUnit);
         }
         return cell(row, c);
     } catch (const std::exception& e) {
@@ -82,13 +82,13 @@ void frmCount::lcReg_FetchLayout(int col, int row, CellLook& look)
             look.style = style.toInt();
 
         bool negative = false;
-        if (c == m_Col.count || c == m_Col.differ) {
+        if (c == m_Lines.col().count || c == m_Lines.col().differ) {
             negative = ToAmount(cell(row, c)) < Zero;
-        } else if (c == m_Col.amount) {
-            const host::Amount out = ToAmount(cell(row, m_Col.out));
+        } else if (c == m_Lines.col().amount) {
+            const host::Amount out = ToAmount(cell(row, m_Lines.col().out));
             negative = p_IsHistoricCount()
                 ? out < Zero
-                : ToAmount(cell(row, m_Col.inn)) - (out + ToAmount(cell(row, m_Col.reserved))) < Zero;
+                : ToAmount(cell(row, m_Lines.col().inn)) - (out + ToAmount(cell(row, m_Lines.col().reserved))) < Zero;
         }
         if (negative)
             look.foreColor = Red;

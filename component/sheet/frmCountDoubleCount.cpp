@@ -16,12 +16,6 @@ namespace {
 
 const QString EndOfDay = QStringLiteral(" 23:59:59");
 
-QString describe(const std::exception& e)
-{
-    const auto* error = dynamic_cast<const host::Error*>(&e);
-    return error ? error->description() : QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 void frmCount::p_SetDoubleCountHandling(const QString& option)
@@ -36,7 +30,7 @@ void frmCount::p_SetDoubleCountHandling(const QString& option)
         }
         m_DoubleCount->setSelectedOption(option);
     } catch (const std::exception& e) {
-        ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen p_SetDoubleCountHandling: ") + describe(e),
+        ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen p_SetDoubleCountHandling: ") + host::describe(e),
                     MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Advarsel"));
     }
 }
@@ -48,7 +42,7 @@ void frmCount::p_SetIsImportCountInBaseAmount(bool flag)
             m_Menu->ChkUnChkTool(QStringLiteral("import_in_base_unit"), flag);
         m_IsCountInBaseAmount = flag;
     } catch (const std::exception& e) {
-        ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen p_SetIsImportCountInBaseAmount: ") + describe(e),
+        ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen p_SetIsImportCountInBaseAmount: ") + host::describe(e),
                     MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Advarsel"));
     }
 }
@@ -61,17 +55,17 @@ void frmCount::p_CheckCountedBefore(int row, QString& count)
 
     // The same position on another line of the sheet; a line without a
     // storage or location has no position to compare.
-    const QString item = cell(row, m_Col.ident);
-    const QString storageId = cell(row, m_Col.storage_id);
-    const QString locationId = cell(row, m_Col.location_id);
+    const QString item = cell(row, m_Lines.col().ident);
+    const QString storageId = cell(row, m_Lines.col().storage_id);
+    const QString locationId = cell(row, m_Lines.col().location_id);
     if (item.isEmpty() || storageId.trimmed().isEmpty() || locationId.trimmed().isEmpty())
         return;
-    int other = m_SheetData.FindRow(item, 1, m_Col.ident);
+    int other = m_Lines.findRow(item, 1, m_Lines.col().ident);
     if (other == row)
-        other = m_SheetData.FindRow(item, row + 1, m_Col.ident);
+        other = m_Lines.findRow(item, row + 1, m_Lines.col().ident);
     if (other == 0)
         return;
-    if (cell(other, m_Col.storage_id) == storageId && cell(other, m_Col.location_id) == locationId)
+    if (cell(other, m_Lines.col().storage_id) == storageId && cell(other, m_Lines.col().location_id) == locationId)
         ui().MsgBox(GetMessageOr(m_Messages, QStringLiteral("msbTelltFør"),
                                  QStringLiteral("Varen på dette lageret og denne lokasjonen er allerede talt på linje "
                                                 "##rad## i bildet."))
@@ -82,11 +76,11 @@ void frmCount::p_CheckCountedBefore(int row, QString& count)
 
 void frmCount::p_CheckDoubleCount(int row, QString& count)
 {
-    const qint32 stockId = ToLong(cell(row, StockIdColumn));
-    const QString locationId = cell(row, m_Col.location_id);
-    const QString item = cell(row, m_Col.ident);
-    const QString storage = cell(row, m_Col.storage);
-    const QString location = cell(row, m_Col.location);
+    const qint32 stockId = ToLong(cell(row, SheetLines::StockIdColumn));
+    const QString locationId = cell(row, m_Lines.col().location_id);
+    const QString item = cell(row, m_Lines.col().ident);
+    const QString storage = cell(row, m_Lines.col().storage);
+    const QString location = cell(row, m_Lines.col().location);
 
     const host::Amount days = ToAmount(txtdager.Text());
     if (days <= host::Amount())
@@ -124,13 +118,13 @@ void frmCount::p_CheckDoubleCount(int row, QString& count)
     if (storageId.isEmpty())
         return;
     if (storageId != QLatin1String("0")) {
-        setCell(row, m_Col.storage_id, storageId);
-        setCell(row, m_Col.storage, m_DoubleCount->RLager());
+        setCell(row, m_Lines.col().storage_id, storageId);
+        setCell(row, m_Lines.col().storage, m_DoubleCount->RLager());
     }
     const QString newLocationId = m_DoubleCount->RLokasjonID();
     if (!newLocationId.isEmpty() && newLocationId != QLatin1String("0")) {
-        setCell(row, m_Col.location_id, newLocationId);
-        setCell(row, m_Col.location, m_DoubleCount->RLokasjon());
+        setCell(row, m_Lines.col().location_id, newLocationId);
+        setCell(row, m_Lines.col().location, m_DoubleCount->RLokasjon());
     }
 }
 

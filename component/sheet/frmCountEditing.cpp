@@ -48,11 +48,11 @@ void frmCount::lcReg_StartEdit(int col, int row, bool& cancel)
 {
     try {
         const int c = lcReg().ColData(col);
-        if (cell(row, m_Col.ident).trimmed().isEmpty() && c != m_Col.ident)
+        if (cell(row, m_Lines.col().ident).trimmed().isEmpty() && c != m_Lines.col().ident)
             cancel = true; // a line is started in its item column
         else if (m_IsBulkLoading)
-            cancel = keyOf(c).trimmed().toLower() != QLatin1String("count");
-        else if (m_Col.unit > 0 && c == m_Col.unit)
+            cancel = m_Lines.keyOf(c).trimmed().toLower() != QLatin1String("count");
+        else if (m_Lines.col().unit > 0 && c == m_Lines.col().unit)
             cancel = chkShowBaseAmount.Value();
         else
             cancel = ToAmount(GetColumnValue(QStringLiteral("edit"), c, m_ListLayout)) <= host::Amount();
@@ -64,7 +64,7 @@ void frmCount::lcReg_StartEdit(int col, int row, bool& cancel)
 void frmCount::lcReg_CheckEdit(int col, int row, QString& text, bool&)
 {
     try {
-        const QString key = keyOf(lcReg().ColData(col)).toLower();
+        const QString key = m_Lines.keyOf(lcReg().ColData(col)).toLower();
         if (key == QLatin1String("ident")) {
             p_SetItemOnLine(text, row);
         } else if (key == QLatin1String("count")) {
@@ -97,20 +97,20 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
     }
 
     if (!m_IsBulkLoading
-        && (cell(row, m_Col.storage_id).trimmed().isEmpty() || cell(row, m_Col.location_id).trimmed().isEmpty())) {
+        && (cell(row, m_Lines.col().storage_id).trimmed().isEmpty() || cell(row, m_Lines.col().location_id).trimmed().isEmpty())) {
         ui().MsgBox(GetMessage(QStringLiteral("required"), m_Messages), MsgButtons::OK, MsgIcon::Information,
                     GetMessage(QStringLiteral("form_caption"), m_Messages));
         return false;
     }
-    if (cell(row, m_Col.ident).isEmpty()) {
+    if (cell(row, m_Lines.col().ident).isEmpty()) {
         p_ClearLine(row);
     } else if (count.trimmed().isEmpty()) {
-        setCell(row, m_Col.count, QString());
-        setCell(row, m_Col.differ, QString());
+        setCell(row, m_Lines.col().count, QString());
+        setCell(row, m_Lines.col().differ, QString());
     } else {
-        setCell(row, m_Col.count, ToAmount(count).toString());
+        setCell(row, m_Lines.col().count, ToAmount(count).toString());
         p_EnsureEmptyLastLine();
-        setCell(row, m_Col.differ, (ToAmount(count) - p_BookStock(row)).toString());
+        setCell(row, m_Lines.col().differ, (ToAmount(count) - p_BookStock(row)).toString());
     }
     return true;
 }
@@ -118,8 +118,8 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
 void frmCount::p_SetTypedStorage(int row, int col, const QString& text)
 {
     TextTable list;
-    p_GetItemStorages(list, cell(row, m_Col.ident));
-    setCell(row, m_Col.amount, QString());
+    p_GetItemStorages(list, cell(row, m_Lines.col().ident));
+    setCell(row, m_Lines.col().amount, QString());
 
     QString id;
     QString name;
@@ -135,23 +135,23 @@ void frmCount::p_SetTypedStorage(int row, int col, const QString& text)
     }
 
     if (found) {
-        setCell(row, m_Col.storage_id, id);
-        setCell(row, m_Col.storage, name);
-        setCell(row, m_Col.location_id, QStringLiteral("0"));
-        setCell(row, m_Col.location, QString());
+        setCell(row, m_Lines.col().storage_id, id);
+        setCell(row, m_Lines.col().storage, name);
+        setCell(row, m_Lines.col().location_id, QStringLiteral("0"));
+        setCell(row, m_Lines.col().location, QString());
     } else {
         p_SelectStorageOrLocation(row, col, true);
     }
-    if (!cell(row, m_Col.storage_id).isEmpty() && !cell(row, m_Col.location_id).isEmpty())
+    if (!cell(row, m_Lines.col().storage_id).isEmpty() && !cell(row, m_Lines.col().location_id).isEmpty())
         p_FillStockFigures(row, false);
 }
 
 void frmCount::p_SetTypedLocation(int row, int col, const QString& text)
 {
-    const qint32 storageId = ToLong(cell(row, m_Col.storage_id));
+    const qint32 storageId = ToLong(cell(row, m_Lines.col().storage_id));
     TextTable list;
-    p_GetStorageLocations(list, storageId, cell(row, m_Col.ident));
-    setCell(row, m_Col.amount, QString());
+    p_GetStorageLocations(list, storageId, cell(row, m_Lines.col().ident));
+    setCell(row, m_Lines.col().amount, QString());
 
     QString id;
     QString name;
@@ -171,12 +171,12 @@ void frmCount::p_SetTypedLocation(int row, int col, const QString& text)
     }
 
     if (found) {
-        setCell(row, m_Col.location_id, id);
-        setCell(row, m_Col.location, name);
+        setCell(row, m_Lines.col().location_id, id);
+        setCell(row, m_Lines.col().location, name);
     } else {
         p_SelectStorageOrLocation(row, col, false);
     }
-    if (!cell(row, m_Col.storage_id).isEmpty() && !cell(row, m_Col.location_id).isEmpty())
+    if (!cell(row, m_Lines.col().storage_id).isEmpty() && !cell(row, m_Lines.col().location_id).isEmpty())
         p_FillStockFigures(row, false);
 }
 
@@ -185,7 +185,7 @@ void frmCount::lcReg_ButtonClick(int col, int row, const QString&)
     if (m_IsBulkLoading)
         return;
     try {
-        const QString key = keyOf(lcReg().ColData(col)).toLower();
+        const QString key = m_Lines.keyOf(lcReg().ColData(col)).toLower();
         if (key == QLatin1String("ident")) {
             // A cancelled search leaves the line as it was: it may hold a count.
             QString item = p_SearchItem(QString());
@@ -196,18 +196,18 @@ void frmCount::lcReg_ButtonClick(int col, int row, const QString&)
             return;
         }
         if (key == QLatin1String("location")) {
-            if (ToAmount(cell(row, m_Col.storage_id)) <= host::Amount())
+            if (ToAmount(cell(row, m_Lines.col().storage_id)) <= host::Amount())
                 return;
-            setCell(row, m_Col.amount, QString());
+            setCell(row, m_Lines.col().amount, QString());
             p_SelectStorageOrLocation(row, col, false);
             m_IsDirty = true;
             lcReg().Refresh();
         } else if (key == QLatin1String("storage")) {
-            setCell(row, m_Col.amount, QString());
+            setCell(row, m_Lines.col().amount, QString());
             p_SelectStorageOrLocation(row, col, true);
             m_IsDirty = true;
         }
-        if (!cell(row, m_Col.storage_id).isEmpty() && !cell(row, m_Col.location_id).isEmpty()) {
+        if (!cell(row, m_Lines.col().storage_id).isEmpty() && !cell(row, m_Lines.col().location_id).isEmpty()) {
             p_FillStockFigures(row, false);
             lcReg().RedrawRow(row);
         }
@@ -246,7 +246,7 @@ void frmCount::lcReg_JumpKey(int col, int row, int keyCode, bool& handled)
                 break;
             }
         }
-        if (m_Col.count > 0 && grid.ColData(col) == m_Col.count && row == grid.Rows()) {
+        if (m_Lines.col().count > 0 && grid.ColData(col) == m_Lines.col().count && row == grid.Rows()) {
             grid.setRows(grid.Rows() + 1);
             grid.setCurrentCell(ItemColumn, grid.Rows());
         }
@@ -270,18 +270,13 @@ void frmCount::lcReg_Click(int col, int row)
         return;
     try {
         const int c = lcReg().ColData(col);
-        const QString key = keyOf(c).toLower();
+        const QString key = m_Lines.keyOf(c).toLower();
         if (key != QLatin1String("itemname") && key != QLatin1String("storage") && key != QLatin1String("location")
             && key != QLatin1String("ident"))
             return;
         BusyPointer(ui());
-        m_SheetData.ClearSortKeys();
-        m_SheetData.AddSortKey(c, 0, m_SortDirection);
-        // Lines of equal names keep the item number's order.
-        if (c != 2)
-            m_SheetData.AddSortKey(2, 0, 1);
+        m_Lines.sortBy(c, m_SortDirection);
         m_SortDirection = m_SortDirection == 1 ? 0 : 1;
-        m_SheetData.Sort();
         p_RefreshSheet();
         NormalPointer(ui());
     } catch (const std::exception& e) {

@@ -7,36 +7,36 @@ namespace component {
 
 host::Amount frmCount::p_GetConversionFactor(int row) const
 {
-    const host::Amount factor = ToAmount(cell(row, m_Col.UnitConversionFactor));
+    const host::Amount factor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
     return factor == host::Amount() ? host::Amount::fromUnits(1) : factor;
 }
 
 host::Amount frmCount::p_BookStock(int row)
 {
     if (p_IsHistoricCount())
-        return m_Storage->GetCalculatedStorage(ToAmount(cell(row, StockIdColumn)), m_CountMoment);
-    return ToAmount(cell(row, m_Col.inn)) - ToAmount(cell(row, m_Col.out));
+        return m_Storage->GetCalculatedStorage(ToAmount(cell(row, SheetLines::StockIdColumn)), m_CountMoment);
+    return ToAmount(cell(row, m_Lines.col().inn)) - ToAmount(cell(row, m_Lines.col().out));
 }
 
 void frmCount::p_FillStockFigures(int row, bool noRedraw)
 {
-    const QString item = cell(row, m_Col.ident);
-    const host::Amount storageId = ToAmount(cell(row, m_Col.storage_id));
-    const host::Amount locationId = ToAmount(cell(row, m_Col.location_id));
+    const QString item = cell(row, m_Lines.col().ident);
+    const host::Amount storageId = ToAmount(cell(row, m_Lines.col().storage_id));
+    const host::Amount locationId = ToAmount(cell(row, m_Lines.col().location_id));
     host::Amount in, out, reserved;
     m_Storage->GetItemCount(item, storageId, locationId, in, out, reserved);
-    setCell(row, m_Col.inn, in.toString());
-    setCell(row, m_Col.out, out.toString());
-    setCell(row, m_Col.reserved, reserved.toString());
+    setCell(row, m_Lines.col().inn, in.toString());
+    setCell(row, m_Lines.col().out, out.toString());
+    setCell(row, m_Lines.col().reserved, reserved.toString());
     // A position the item does not have yet is created by the save, which
     // knows such lines by the id -1.
     const qint32 positionId = m_Storage->GetHighestStorageID(storageId, locationId, item);
-    setCell(row, StockIdColumn, QString::number(positionId > 0 ? positionId : -1));
+    setCell(row, SheetLines::StockIdColumn, QString::number(positionId > 0 ? positionId : -1));
 
-    if (!cell(row, m_Col.count).isEmpty())
-        setCell(row, m_Col.differ, (ToAmount(cell(row, m_Col.count)) - p_BookStock(row)).toString());
+    if (!cell(row, m_Lines.col().count).isEmpty())
+        setCell(row, m_Lines.col().differ, (ToAmount(cell(row, m_Lines.col().count)) - p_BookStock(row)).toString());
     else
-        setCell(row, m_Col.differ, QString());
+        setCell(row, m_Lines.col().differ, QString());
     if (!noRedraw)
         lcReg().RedrawRow(row);
 }

@@ -35,24 +35,7 @@ void frmCount::p_InitSheet()
     m_ListLayout.SetText(LoadLayout(LayoutSet, QStringLiteral("latList"), 1, 0, m_us));
     ApplyListLayout(lcReg(), m_ListLayout);
 
-    const auto column = [this](const char* key) {
-        return FindKeyRow(QStringLiteral("name"), QString::fromLatin1(key), m_ListLayout);
-    };
-    m_Col.ident = column("ident");
-    m_Col.itemname = column("itemname");
-    m_Col.storage_id = column("storage_id");
-    m_Col.storage = column("storage");
-    m_Col.location_id = column("location_id");
-    m_Col.location = column("location");
-    m_Col.inn = column("inn");
-    m_Col.out = column("out");
-    m_Col.reserved = column("reserved");
-    m_Col.amount = column("amount");
-    m_Col.count = column("count");
-    m_Col.differ = column("differ");
-    m_Col.UnitConversionFactor = column("UnitConversionFactor");
-    m_Col.unit = column("unit");
-    m_Col.baseUnit = column("baseUnit");
+    m_Lines.setLayout(m_ListLayout);
 
     cmbTid.Clear();
     for (const QString& key : {QStringLiteral("cmb1"), QStringLiteral("cmb2")})
@@ -74,7 +57,7 @@ void frmCount::p_RefreshSheet()
 void frmCount::p_ShowLineCount()
 {
     if (m_Menu)
-        m_Menu->SetPanelText(2, QString::number(m_SheetData.RowCount()) + QLatin1Char(' ')
+        m_Menu->SetPanelText(2, QString::number(m_Lines.RowCount()) + QLatin1Char(' ')
                                     + GetMessage(QStringLiteral("lines"), m_Messages));
 }
 
@@ -86,7 +69,7 @@ QString frmCount::storedSheetSection() const
 void frmCount::p_StoreSheet()
 {
     try {
-        host::settings::SettingsStore().write(SettingsApp, storedSheetSection(), ListDataKey, m_SheetData.Text());
+        host::settings::SettingsStore().write(SettingsApp, storedSheetSection(), ListDataKey, m_Lines.text());
     } catch (...) {
         // The stored copy is a safety net; the sheet itself is unharmed.
     }

@@ -42,7 +42,7 @@ QString roundedTo2(host::Amount value)
 
 void frmCount::p_SetItemOnLine(QString& item, int row)
 {
-    if (FindKeyRow(QStringLiteral("name"), QStringLiteral("unit"), m_ListLayout) != m_Col.unit)
+    if (FindKeyRow(QStringLiteral("name"), QStringLiteral("unit"), m_ListLayout) != m_Lines.col().unit)
         throw host::Error(QStringLiteral("Invalid layout"));
 
     p_ClearLine(row);
@@ -64,33 +64,33 @@ void frmCount::p_SetItemOnLine(QString& item, int row)
         if (itemName.trimmed().isEmpty()) {
             p_ClearLine(row);
         } else {
-            setCell(row, m_Col.itemname, itemName);
-            setCell(row, m_Col.ident, item);
+            setCell(row, m_Lines.col().itemname, itemName);
+            setCell(row, m_Lines.col().ident, item);
 
             TextTable storages;
             p_GetItemStorages(storages, item);
             if (storages.RowCount() == 1) {
-                setCell(row, m_Col.storage_id, storages.TextArray(1, 1));
-                setCell(row, m_Col.storage, storages.TextArray(2, 1));
+                setCell(row, m_Lines.col().storage_id, storages.TextArray(1, 1));
+                setCell(row, m_Lines.col().storage, storages.TextArray(2, 1));
                 TextTable locations;
                 p_GetItemLocations(locations, ToLong(storages.TextArray(1, 1)), item);
                 if (locations.RowCount() == 1) {
-                    setCell(row, m_Col.location_id, locations.TextArray(1, 1));
-                    setCell(row, m_Col.location, locations.TextArray(2, 1));
+                    setCell(row, m_Lines.col().location_id, locations.TextArray(1, 1));
+                    setCell(row, m_Lines.col().location, locations.TextArray(2, 1));
                 }
             }
             // A company of one storage: the line takes the storage of the line above.
-            if (cell(row, m_Col.storage_id).isEmpty() && cell(row, m_Col.location_id).isEmpty()
+            if (cell(row, m_Lines.col().storage_id).isEmpty() && cell(row, m_Lines.col().location_id).isEmpty()
                 && m_LagerAdm->getlist().size() == 2) {
-                setCell(row, m_Col.storage_id, cell(row - 1, m_Col.storage_id));
-                setCell(row, m_Col.storage, cell(row - 1, m_Col.storage));
+                setCell(row, m_Lines.col().storage_id, cell(row - 1, m_Lines.col().storage_id));
+                setCell(row, m_Lines.col().storage, cell(row - 1, m_Lines.col().storage));
             }
-            if (!cell(row, m_Col.storage_id).isEmpty() && !cell(row, m_Col.location_id).isEmpty())
+            if (!cell(row, m_Lines.col().storage_id).isEmpty() && !cell(row, m_Lines.col().location_id).isEmpty())
                 p_FillStockFigures(row, false);
 
-            setCell(row, m_Col.unit, m_Vare->GetProperty(item, QStringLiteral("enhet")));
-            setCell(row, m_Col.UnitConversionFactor, m_Vare->GetProperty(item, QStringLiteral("omregningsfaktor")));
-            setCell(row, m_Col.baseUnit, m_Vare->GetProperty(item, QStringLiteral("base_unit")));
+            setCell(row, m_Lines.col().unit, m_Vare->GetProperty(item, QStringLiteral("enhet")));
+            setCell(row, m_Lines.col().UnitConversionFactor, m_Vare->GetProperty(item, QStringLiteral("omregningsfaktor")));
+            setCell(row, m_Lines.col().baseUnit, m_Vare->GetProperty(item, QStringLiteral("base_unit")));
         }
     }
 
@@ -104,10 +104,7 @@ void frmCount::p_ClearLine(int row)
 {
     if (lcReg().Rows() < row)
         return;
-    if (row < m_SheetData.RowCount())
-        m_SheetData.SetRowText(row, QString());
-    else
-        m_SheetData.DeleteRow(row);
+    m_Lines.clearRow(row);
     lcReg().Refresh();
 }
 
@@ -116,7 +113,7 @@ void frmCount::p_EnsureEmptyLastLine()
     if (m_IsBulkLoading)
         return;
     const int last = lcReg().Rows();
-    if (lcReg().Row() != last && cell(last, m_Col.count).isEmpty())
+    if (lcReg().Row() != last && cell(last, m_Lines.col().count).isEmpty())
         return;
     if (last > MaxGridRows) {
         ui().MsgBox(GetMessage(QStringLiteral("too_many_lines"), m_Messages), MsgButtons::OK, MsgIcon::Information,
@@ -128,15 +125,15 @@ void frmCount::p_EnsureEmptyLastLine()
 
 void frmCount::p_SelectStorageOrLocation(int row, int col, bool storage)
 {
-    const QString item = cell(row, m_Col.ident);
-    const qint32 storageId = ToLong(cell(row, m_Col.storage_id));
+    const QString item = cell(row, m_Lines.col().ident);
+    const qint32 storageId = ToLong(cell(row, m_Lines.col().storage_id));
     TextTable first;
     TextTable second;
     if (storage) {
         p_GetItemStorages(first, item);
         second = listWithout(m_LagerAdm->getlist(), first);
     } else {
-        if (ToAmount(cell(row, m_Col.storage_id)) <= host::Amount())
+        if (ToAmount(cell(row, m_Lines.col().storage_id)) <= host::Amount())
             return;
         p_GetItemLocations(first, storageId, item);
         second = listWithout(
@@ -155,47 +152,47 @@ void frmCount::p_SelectStorageOrLocation(int row, int col, bool storage)
     if (storage) {
         if (select.Result() <= -1)
             return;
-        setCell(row, m_Col.storage_id, QString::number(select.Result()));
-        setCell(row, m_Col.storage, select.StringResult());
-        setCell(row, m_Col.location_id, QStringLiteral("0"));
-        setCell(row, m_Col.location, QString());
+        setCell(row, m_Lines.col().storage_id, QString::number(select.Result()));
+        setCell(row, m_Lines.col().storage, select.StringResult());
+        setCell(row, m_Lines.col().location_id, QStringLiteral("0"));
+        setCell(row, m_Lines.col().location, QString());
         TextTable locations;
         p_GetItemLocations(locations, select.Result(), item);
         if (locations.RowCount() == 1) {
-            setCell(row, m_Col.location_id, locations.TextArray(1, 1));
-            setCell(row, m_Col.location, locations.TextArray(2, 1));
+            setCell(row, m_Lines.col().location_id, locations.TextArray(1, 1));
+            setCell(row, m_Lines.col().location, locations.TextArray(2, 1));
         }
         // The position is on another line already: the user picks another location.
         if (p_IsDuplicateLine(item, row, true, 1)) {
-            setCell(row, m_Col.location_id, QString());
-            setCell(row, m_Col.location, QString());
+            setCell(row, m_Lines.col().location_id, QString());
+            setCell(row, m_Lines.col().location, QString());
         }
         return;
     }
 
     if (select.Result() > -1) {
-        setCell(row, m_Col.location_id, QString::number(select.Result()));
-        setCell(row, m_Col.location, select.StringResult());
+        setCell(row, m_Lines.col().location_id, QString::number(select.Result()));
+        setCell(row, m_Lines.col().location, select.StringResult());
     } else if (const QString name = select.StringResult().trimmed(); !name.isEmpty()) {
         const qint32 id = p_CreateLocation(name, storageId, false);
         if (id > 0) {
-            setCell(row, m_Col.location_id, QString::number(id));
-            setCell(row, m_Col.location, name);
+            setCell(row, m_Lines.col().location_id, QString::number(id));
+            setCell(row, m_Lines.col().location, name);
         }
     }
 }
 
 bool frmCount::p_IsDuplicateLine(const QString& item, int row, bool silent, int startRow)
 {
-    const host::Amount storageId = ToAmount(cell(row, m_Col.storage_id));
-    const host::Amount locationId = ToAmount(cell(row, m_Col.location_id));
+    const host::Amount storageId = ToAmount(cell(row, m_Lines.col().storage_id));
+    const host::Amount locationId = ToAmount(cell(row, m_Lines.col().location_id));
     bool sameItem = false;
     bool duplicate = false;
-    for (int r = std::max(startRow, 1); r <= m_SheetData.RowCount() && !duplicate; ++r) {
-        if (r == row || cell(r, m_Col.ident) != item)
+    for (int r = std::max(startRow, 1); r <= m_Lines.RowCount() && !duplicate; ++r) {
+        if (r == row || cell(r, m_Lines.col().ident) != item)
             continue;
         sameItem = true;
-        duplicate = ToAmount(cell(r, m_Col.storage_id)) == storageId && ToAmount(cell(r, m_Col.location_id)) == locationId;
+        duplicate = ToAmount(cell(r, m_Lines.col().storage_id)) == storageId && ToAmount(cell(r, m_Lines.col().location_id)) == locationId;
     }
     if (duplicate && !silent)
         ui().MsgBox(GetMessage(QStringLiteral("exist"), m_Messages), MsgButtons::OK, MsgIcon::Exclamation,
@@ -209,10 +206,15 @@ qint32 frmCount::p_CreateLocation(const QString& name, qint32 storageId, bool si
 {
     const qint32 id = m_LagerAdm->CreateNewLocation(name, storageId);
     if (id > 0)
-        m_CreatedLocations.SetTextArray(1, m_CreatedLocations.RowCount() + 1, QString::number(id));
+        p_RememberCreatedLocation(id);
     else if (!silent)
         ui().MsgBox(m_LagerAdm->m_error(), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Error"));
     return id;
+}
+
+void frmCount::p_RememberCreatedLocation(qint32 id)
+{
+    m_CreatedLocations.SetTextArray(1, m_CreatedLocations.RowCount() + 1, QString::number(id));
 }
 
 void frmCount::p_DeleteCreatedLocations(qint32 locationId)
@@ -233,31 +235,31 @@ void frmCount::p_DeleteCreatedLocations(qint32 locationId)
 
 void frmCount::p_SetLineUnit(int row, const QString& unit)
 {
-    const QString item = cell(row, m_Col.ident);
+    const QString item = cell(row, m_Lines.col().ident);
     bool foundByEan = false;
     if (unit.trimmed().isEmpty() || row <= 0 || item.trimmed().isEmpty()
         || !m_Vare->DoesArticleExistEx3(item, foundByEan, true))
         return;
 
-    const host::Amount inOldUnit = ToAmount(cell(row, m_Col.count)) / p_GetConversionFactor(row);
+    const host::Amount inOldUnit = ToAmount(cell(row, m_Lines.col().count)) / p_GetConversionFactor(row);
     const QString base = m_Vare->GetPropertyOnCurrent(QStringLiteral("base_unit"));
     const host::Amount factor = m_Vare->GetBaseUnitAmount(unit, item);
 
-    setCell(row, m_Col.unit, unit);
-    setCell(row, m_Col.UnitConversionFactor, factor.toString());
+    setCell(row, m_Lines.col().unit, unit);
+    setCell(row, m_Lines.col().UnitConversionFactor, factor.toString());
     m_IsDirty = true;
     const bool counted = inOldUnit != host::Amount();
     if (counted) {
         const host::Amount count = factor * inOldUnit;
-        setCell(row, m_Col.count, count.toString());
-        setCell(row, m_Col.differ, (count - p_BookStock(row)).toString());
+        setCell(row, m_Lines.col().count, count.toString());
+        setCell(row, m_Lines.col().differ, (count - p_BookStock(row)).toString());
     }
     lcReg().RedrawRow(row);
     if (counted && factor != host::Amount::fromUnits(1)) {
         const QRect cellRect = lcReg().CellRect(CountDisplayColumn, row);
         ui().balloonTip(QPoint(cellRect.right(), cellRect.center().y()),
                         QStringLiteral("Telling i ") + base + QStringLiteral(" er nå ")
-                            + roundedTo2(ToAmount(cell(row, m_Col.count))),
+                            + roundedTo2(ToAmount(cell(row, m_Lines.col().count))),
                         MsgIcon::Information, UnitTipMs);
     }
 }

@@ -121,7 +121,7 @@ void frmCount::p_RecalculateForMoment()
 
     m_CountMoment = p_SelectedMoment();
     BusyPointer(ui());
-    const int lines = m_SheetData.RowCount();
+    const int lines = m_Lines.RowCount();
     std::unique_ptr<frmBuzy> progress;
     if (lines > 0) {
         progress = std::make_unique<frmBuzy>(ui());
@@ -134,25 +134,21 @@ void frmCount::p_RecalculateForMoment()
                 progress->setPercent(ToLong(qint64(i) * 100 / lines));
             host::Amount book;
             if (historic) {
-                book = m_Storage->GetCalculatedStorage(ToAmount(cell(i, StockIdColumn)), m_CountMoment);
-                setCell(i, m_Col.amount, book.toString());
+                book = m_Storage->GetCalculatedStorage(ToAmount(cell(i, SheetLines::StockIdColumn)), m_CountMoment);
+                setCell(i, m_Lines.col().amount, book.toString());
             } else {
-                book = ToAmount(cell(i, m_Col.inn)) - ToAmount(cell(i, m_Col.out));
+                book = ToAmount(cell(i, m_Lines.col().inn)) - ToAmount(cell(i, m_Lines.col().out));
             }
-            if (cell(i, m_Col.count).isEmpty())
+            if (cell(i, m_Lines.col().count).isEmpty())
                 continue;
-            setCell(i, m_Col.differ, (ToAmount(cell(i, m_Col.count)) - book).toString());
+            setCell(i, m_Lines.col().differ, (ToAmount(cell(i, m_Lines.col().count)) - book).toString());
         }
     } catch (const std::exception& e) {
         // The lines done keep their new figures; the user learns why the rest did not.
         if (progress)
             progress->Hide();
         NormalPointer(ui());
-        const auto* error = dynamic_cast<const host::Error*>(&e);
-        ui().MsgBox(QStringLiteral("p_RecalculateForMoment error : ")
-                        + (error ? error->description() : QString::fromUtf8(e.what())),
-                    MsgButtons::OK, MsgIcon::Critical,
-                    GetMessageOr(m_Messages, QStringLiteral("msg_err_title"), QStringLiteral("Advarsel")));
+        p_ShowError(QStringLiteral("p_RecalculateForMoment"), host::describe(e), false);
         return;
     }
     if (progress)

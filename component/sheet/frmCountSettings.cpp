@@ -33,12 +33,12 @@ void frmCount::p_LoadSettings()
         p_SetDoubleCountHandling(store.read(SettingsApp, General, DoubleCountKey));
         p_SetIsImportCountInBaseAmount(ToAmount(store.read(SettingsApp, General, BaseAmountKey, QStringLiteral("0")))
                                        != host::Amount());
-        if (m_SheetData.RowCount() > 0)
+        if (m_Lines.RowCount() > 0)
             return;
-        m_SheetData.SetText(store.read(SettingsApp, storedSheetSection(), QStringLiteral("ListData")));
+        m_Lines.setText(store.read(SettingsApp, storedSheetSection(), QStringLiteral("ListData")));
         // A sheet left behind by an interrupted save is not saved yet.
-        m_IsDirty = m_SheetData.RowCount() > 0;
-        lcReg().setRows(m_SheetData.RowCount() + 1);
+        m_IsDirty = m_Lines.RowCount() > 0;
+        lcReg().setRows(m_Lines.RowCount() + 1);
         lcReg().Refresh();
     } catch (const std::exception& e) {
         p_LogError(QStringLiteral("frmCount.p_LoadSettings"), e);

@@ -19,4 +19,18 @@ private:
     QString m_description;
 };
 
+// The description of any error: a host error's own text, else its what().
+inline QString describe(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const Error*>(&e);
+    return error ? error->description() : QString::fromUtf8(e.what());
+}
+
+// A host error's number, 0 for any other error.
+inline int errorNumber(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const Error*>(&e);
+    return error ? error->number() : 0;
+}
+
 } // namespace host

@@ -118,12 +118,12 @@ TEST_F(FrmCountView, TheDateFieldHandsTheUsersDateToTheSheet)
     QFocusEvent leave(QEvent::FocusOut);
     QApplication::sendEvent(txtDate, &leave);
     EXPECT_TRUE(child<QComboBox>(view, "cmbTid")->isEnabled());
-    EXPECT_EQ(sheet().m_CountMoment, "01.03.2024 00:00:00");
+    EXPECT_EQ(sheet().countMoment(), "01.03.2024 00:00:00");
 
     auto* cmbTid = child<QComboBox>(view, "cmbTid");
     EXPECT_EQ(cmbTid->itemText(1), "Slutt av dagen (23:59)");
     emit cmbTid->activated(1);
-    EXPECT_EQ(sheet().m_CountMoment, "01.03.2024 23:59:59");
+    EXPECT_EQ(sheet().countMoment(), "01.03.2024 23:59:59");
 
     QTest::keyClicks(txtDate, "x");
     txtDate->setText("01.06.2024");

@@ -76,13 +76,13 @@ protected:
     // figures and stock position read as line entry reads them.
     void line(int row, const QString& item, int storage, int location, const QString& count)
     {
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         putLine(row, {{c.ident, item},
                       {c.storage_id, QString::number(storage)},
                       {c.location_id, QString::number(location)},
                       {c.count, count}});
         sheet().p_FillStockFigures(row, true);
-        sheet().m_IsDirty = true;
+        sheet().setDirty(true);
     }
 
     // The stored copy of the sheet.

@@ -29,9 +29,9 @@ TEST_F(CountSave, TodaysCountPostsOneRecordPerLineWithADifferenceAndBringsTheBoo
         EXPECT_EQ(countLines(position), 1) << position;
     }
     EXPECT_EQ(countLines(4), 0);
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 0);
+    EXPECT_EQ(sheet().lines().RowCount(), 0);
     EXPECT_EQ(sheet().lcReg().Rows(), 1);
-    EXPECT_FALSE(sheet().m_IsDirty);
+    EXPECT_FALSE(sheet().isDirty());
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(company.scalar("select count(*) from c..systemlaas").toInt(), 0);
 }
@@ -39,7 +39,7 @@ TEST_F(CountSave, TodaysCountPostsOneRecordPerLineWithADifferenceAndBringsTheBoo
 TEST_F(CountSave, TodaysCountIsComparedWithTheBooksAsTheyAreWhenSaved)
 {
     line(1, "1001", 1, 1, "70");
-    EXPECT_EQ(sheet().cell(1, sheet().m_Col.differ), units(-2));
+    EXPECT_EQ(lines().cell(1, cols().differ), units(-2));
     // Another user receives 10 after the line was typed.
     company.execute("insert into c..leveringslinje (varenr, varelagerid, transdato, dato, antall, pickid)"
                     " values ('1001', 1, getdate(), getdate(), 10, 0)");
@@ -76,20 +76,20 @@ TEST_F(CountSave, ASheetWithoutCountsSavesNothingAndKeepsItsLines)
 {
     line(1, "1001", 1, 1, "");
     line(2, "1002", 2, 4, ""); // no position there yet
-    ASSERT_EQ(sheet().cell(2, 1), "-1");
+    ASSERT_EQ(lines().cell(2, 1), "-1");
     ui.clearLog();
 
     sheet().Save();
 
     EXPECT_TRUE(postings.records.isEmpty());
     EXPECT_EQ(ui.log(), "modeless frmBuzy [Lagrer varetelling]\nmsgbox[Ingen data] Ingen data å lagre\nhide frmBuzy");
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 2);
-    EXPECT_TRUE(sheet().m_IsDirty);
+    EXPECT_EQ(sheet().lines().RowCount(), 2);
+    EXPECT_TRUE(sheet().isDirty());
     EXPECT_EQ(stored(), "");
     // The position was created all the same.
     const QVariant created = company.scalar("select id from c..varelager where vareident = '1002' and lager = 2 and lokasjonid = 4");
     ASSERT_FALSE(created.isNull());
-    EXPECT_EQ(sheet().cell(2, 1), created.toString());
+    EXPECT_EQ(lines().cell(2, 1), created.toString());
 }
 
 TEST_F(CountSave, TheSheetIsStoredWithEveryLineBeforeTheFirstPosting)
@@ -101,8 +101,8 @@ TEST_F(CountSave, TheSheetIsStoredWithEveryLineBeforeTheFirstPosting)
             return;
         const host::text::TextTable copy(stored());
         ASSERT_EQ(copy.RowCount(), 2);
-        EXPECT_EQ(copy.TextArray(sheet().m_Col.count, 1), "70");
-        EXPECT_EQ(copy.TextArray(sheet().m_Col.count, 2), "5");
+        EXPECT_EQ(copy.TextArray(cols().count, 1), "70");
+        EXPECT_EQ(copy.TextArray(cols().count, 2), "5");
     };
     sheet().Save();
     EXPECT_EQ(postings.records.size(), 2);
@@ -122,9 +122,9 @@ TEST_F(CountSave, ARefusalEndsTheSaveWithItsTextAndSavingAgainPostsOnlyTheRest)
     EXPECT_EQ(ui.log(), "modeless frmBuzy [Lagrer varetelling]\n"
                         "msgbox[Advarsel] Save error : Lagerposisjonen er sperret for telling\n"
                         "hide frmBuzy");
-    EXPECT_EQ(sheet().m_error, "Lagerposisjonen er sperret for telling");
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 3);
-    EXPECT_TRUE(sheet().m_IsDirty);
+    EXPECT_EQ(sheet().lastError(), "Lagerposisjonen er sperret for telling");
+    EXPECT_EQ(sheet().lines().RowCount(), 3);
+    EXPECT_TRUE(sheet().isDirty());
     EXPECT_EQ(stored(), "");
     EXPECT_EQ(company.scalar("select count(*) from c..systemlaas").toInt(), 0);
     EXPECT_EQ(countLines(1), 1);
@@ -139,7 +139,7 @@ TEST_F(CountSave, ARefusalEndsTheSaveWithItsTextAndSavingAgainPostsOnlyTheRest)
         EXPECT_EQ(countLines(position), 1) << position;
         EXPECT_EQ(company.innMinusUt(position), Amount::fromUnits(count)) << position;
     }
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 0);
+    EXPECT_EQ(sheet().lines().RowCount(), 0);
 }
 
 TEST_F(CountSave, APostedLineWhoseCountIsChangedIsPostedAgain)
@@ -151,7 +151,7 @@ TEST_F(CountSave, APostedLineWhoseCountIsChangedIsPostedAgain)
     sheet().Save();
     ASSERT_EQ(countLines(1), 1);
 
-    sheet().setCell(1, sheet().m_Col.count, "71");
+    lines().setCell(1, cols().count, "71");
     postings.refuseAt = 0;
     postings.records.clear();
     sheet().Save();
@@ -183,8 +183,8 @@ TEST_F(CountSave, ASaveCutOffHalfWayIsFinishedFromTheStoredSheetWithoutPostingAL
     // The next start: the sheet comes back and is saved again.
     postings = {};
     open();
-    ASSERT_EQ(sheet().m_SheetData.RowCount(), 4);
-    EXPECT_TRUE(sheet().m_IsDirty);
+    ASSERT_EQ(sheet().lines().RowCount(), 4);
+    EXPECT_TRUE(sheet().isDirty());
     sheet().Save();
 
     const qint32 created =
@@ -194,7 +194,7 @@ TEST_F(CountSave, ASaveCutOffHalfWayIsFinishedFromTheStoredSheetWithoutPostingAL
         EXPECT_EQ(countLines(position), 1) << position;
         EXPECT_EQ(company.innMinusUt(position), Amount::fromUnits(count)) << position;
     }
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 0);
+    EXPECT_EQ(sheet().lines().RowCount(), 0);
     EXPECT_EQ(stored(), "");
 }
 
@@ -215,7 +215,7 @@ TEST_F(CountSave, OnlyTheCreatedLocationsNoLineUsesAreDeleted)
     EXPECT_TRUE(exists(counted));
     EXPECT_TRUE(exists(uncounted));
     EXPECT_FALSE(exists(unused));
-    EXPECT_EQ(sheet().m_CreatedLocations.RowCount(), 0);
+    EXPECT_EQ(sheet().createdLocations().RowCount(), 0);
 }
 
 } // namespace
@@ -225,7 +225,7 @@ namespace {
 TEST_F(CountSave, ClosingWithAYesWhoseSaveFailsKeepsTheWindowAndItsLines)
 {
     line(1, "1001", 1, 1, "70");
-    sheet().m_IsDirty = true;
+    sheet().setDirty(true);
     postings.refuseAt = 1;
     postings.refusal = "sperret";
     ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", component::MsgAnswer::Yes);
@@ -238,8 +238,8 @@ TEST_F(CountSave, ClosingWithAYesWhoseSaveFailsKeepsTheWindowAndItsLines)
                         "msgbox[Advarsel] Save error : sperret\n"
                         "hide frmBuzy");
     EXPECT_TRUE(sheet().Visible());
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 1);
-    EXPECT_TRUE(sheet().m_IsDirty);
+    EXPECT_EQ(sheet().lines().RowCount(), 1);
+    EXPECT_TRUE(sheet().isDirty());
 }
 
 } // namespace

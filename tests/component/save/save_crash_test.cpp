@@ -72,16 +72,16 @@ protected:
         component::frmCount sheet(ui);
         sheet.setUs(&us);
         sheet.Load();
-        const auto& c = sheet.m_Col;
+        const auto& c = sheet.lines().col();
         m_firstNewLine = us.hostDb().scalar("select max(id) as it from c..leveringslinje").toLongLong();
 
         auto put = [&](const QString& position, const Line& line) {
-            const int row = sheet.m_SheetData.RowCount() + 1;
-            sheet.setCell(row, component::frmCount::StockIdColumn, position);
-            sheet.setCell(row, c.ident, line.item);
-            sheet.setCell(row, c.storage_id, QString::number(line.storage));
-            sheet.setCell(row, c.location_id, QString::number(line.location));
-            sheet.setCell(row, c.count, line.count.toString());
+            const int row = sheet.lines().RowCount() + 1;
+            sheet.lines().setCell(row, component::SheetLines::StockIdColumn, position);
+            sheet.lines().setCell(row, c.ident, line.item);
+            sheet.lines().setCell(row, c.storage_id, QString::number(line.storage));
+            sheet.lines().setCell(row, c.location_id, QString::number(line.location));
+            sheet.lines().setCell(row, c.count, line.count.toString());
             m_lines.push_back(line);
         };
         const auto existing = us.db().select(
@@ -93,7 +93,7 @@ protected:
             const Amount stock = std::max(Amount::fromVariant(r[4]).value_or(Amount()), Amount());
             // Every fourth line agrees with the books: a count of no difference.
             put(r[0].toString(), {r[1].toString(), r[2].toLongLong(), r[3].toLongLong(),
-                                  stock + Amount::fromUnits(sheet.m_SheetData.RowCount() % 4)});
+                                  stock + Amount::fromUnits(sheet.lines().RowCount() % 4)});
         }
         const auto location = us.db().select("select top 1 id, lagerid from c..varelokasjon where lagerid > 0 order by id");
         ASSERT_EQ(location.rows.size(), 1u);
@@ -107,7 +107,7 @@ protected:
         ASSERT_EQ(fresh.rows.size(), 20u);
         for (const QVariantList& r : fresh.rows)
             put("-1", {r[0].toString(), storageId, locationId, Amount::fromUnits(3)});
-        m_sheetText = sheet.m_SheetData.Text();
+        m_sheetText = sheet.lines().text();
         m_section = sheet.storedSheetSection();
     }
 

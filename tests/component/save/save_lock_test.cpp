@@ -89,7 +89,7 @@ TEST_F(SaveUnderLock, APostingUnderWayAtTheFirstLineIsWaitedForBeforeAnythingIsP
                         "hide frmBuzy\n"
                         "msgbox[Lagret] Endinger lagret.");
     EXPECT_EQ(postings.records.size(), 3);
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 0);
+    EXPECT_EQ(sheet().lines().RowCount(), 0);
     EXPECT_TRUE(m_holder.waitForFinished(10000));
     EXPECT_EQ(m_holder.exitCode(), 0);
 }
@@ -98,7 +98,7 @@ TEST_F(SaveUnderLock, AWaitThatRunsOutEndsTheSaveWithTheTimeOutAndReleasesTheCou
 {
     lines(2);
     holdPostingLock(60);
-    sheet().m_LockWaitLimit = 300;
+    sheet().setLockWaitLimit(300);
     ui.clearLog();
 
     sheet().Save();
@@ -110,12 +110,12 @@ TEST_F(SaveUnderLock, AWaitThatRunsOutEndsTheSaveWithTheTimeOutAndReleasesTheCou
                         "caption frmBuzy [Pause - Avventer lageroperasjoner (ordre/faktura/bestilling)]\n"
                         "msgbox[Advarsel] Save error : " + timeout + "\n"
                         "hide frmBuzy");
-    EXPECT_EQ(sheet().m_error, timeout);
+    EXPECT_EQ(sheet().lastError(), timeout);
     EXPECT_TRUE(postings.records.isEmpty());
     EXPECT_EQ(locks(10002), 0);
     EXPECT_EQ(locks(10001), 1);
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 2);
-    EXPECT_TRUE(sheet().m_IsDirty);
+    EXPECT_EQ(sheet().lines().RowCount(), 2);
+    EXPECT_TRUE(sheet().isDirty());
 }
 
 TEST_F(SaveUnderLock, AnotherCountHoldingTheCountLockEndsTheSaveWithTheLockError)
@@ -129,11 +129,11 @@ TEST_F(SaveUnderLock, AnotherCountHoldingTheCountLockEndsTheSaveWithTheLockError
 
     sheet().Save();
 
-    EXPECT_TRUE(sheet().m_error.startsWith("Feil oppstod ved opprettelse av systemlås på varetelling: Systemlås 10002 holdes av"))
-        << sheet().m_error.toStdString();
+    EXPECT_TRUE(sheet().lastError().startsWith("Feil oppstod ved opprettelse av systemlås på varetelling: Systemlås 10002 holdes av"))
+        << sheet().lastError().toStdString();
     EXPECT_TRUE(postings.records.isEmpty());
     EXPECT_EQ(locks(10002), 1); // still the other program's
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 1);
+    EXPECT_EQ(sheet().lines().RowCount(), 1);
 }
 
 } // namespace

@@ -69,14 +69,14 @@ protected:
         ui.clearLog();
     }
 
-    QString at(int row, int col) { return sheet().cell(row, col); }
+    QString at(int row, int col) { return lines().cell(row, col); }
     QString errors() const { return loggedErrors.join(QLatin1Char('\n')); }
 
     // The line's item, name, storage and location, ";" between them:
     // "1002;Melk lett 1 l;1;Hovedlager;2;A-02".
     QString position(int row)
     {
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         QStringList cells;
         for (int col : {c.ident, c.itemname, c.storage_id, c.storage, c.location_id, c.location})
             cells << at(row, col);

@@ -22,7 +22,7 @@ protected:
     // Milk in cartons of 12 at position 3 (book stock -6), counted 24 pieces.
     void cartonLine(int row, const QString& count = "24")
     {
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         putLine(row, {{c.ident, "1002"},
                       {c.storage_id, "1"},
                       {c.location_id, "2"},
@@ -35,7 +35,7 @@ protected:
     // Coffee at position 1: 72 in stock, 5 reserved.
     void coffeeLine(int row, const QString& count)
     {
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         putLine(row, {{c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.count, count}});
         sheet().p_FillStockFigures(row, true);
     }
@@ -50,7 +50,7 @@ TEST_F(CellDisplay, ACountInCartonsIsShownInCartonsAndInBaseUnitsWithTheBoxTicke
 {
     open(SheetLayouts::Host);
     cartonLine(1);
-    EXPECT_EQ(sheet().cell(1, sheet().m_Col.count), units(24)) << "stored in base units";
+    EXPECT_EQ(lines().cell(1, cols().count), units(24)) << "stored in base units";
     EXPECT_EQ(grid().text(Count, 1), units(2));
     EXPECT_EQ(grid().text(Differ, 1), hundredths(250)) << "(24 - -6) / 12";
     EXPECT_EQ(grid().text(Amt, 1), hundredths(-50));
@@ -67,11 +67,11 @@ TEST_F(CellDisplay, QuantitiesAreRoundedToTwoDecimals)
 {
     open(SheetLayouts::Host);
     cartonLine(1, "10");
-    sheet().setCell(1, sheet().m_Col.UnitConversionFactor, "3");
+    lines().setCell(1, cols().UnitConversionFactor, "3");
     EXPECT_EQ(grid().text(Count, 1), hundredths(333));
-    sheet().setCell(1, sheet().m_Col.count, "-11");
+    lines().setCell(1, cols().count, "-11");
     EXPECT_EQ(grid().text(Count, 1), hundredths(-367));
-    sheet().setCell(1, sheet().m_Col.count, "");
+    lines().setCell(1, cols().count, "");
     EXPECT_EQ(grid().text(Count, 1), units(0)) << "an empty count shows 0";
 }
 
@@ -79,9 +79,9 @@ TEST_F(CellDisplay, TheUnitStaysWhenTheFactorIsOne)
 {
     open(SheetLayouts::Host);
     coffeeLine(1, "3");
-    sheet().setCell(1, sheet().m_Col.unit, "STK");
-    sheet().setCell(1, sheet().m_Col.baseUnit, "BASE");
-    sheet().setCell(1, sheet().m_Col.UnitConversionFactor, "1");
+    lines().setCell(1, cols().unit, "STK");
+    lines().setCell(1, cols().baseUnit, "BASE");
+    lines().setCell(1, cols().UnitConversionFactor, "1");
     tickBaseAmount(true);
     EXPECT_EQ(grid().text(Unit, 1), "STK");
 }
@@ -102,10 +102,10 @@ TEST_F(CellDisplay, AHistoricAmountIsComputedOnceWhenFirstShown)
     coffeeLine(1, "70");
     sheet().txtDate.setText("01.03.2024");
     sheet().txtDate_LostFocus();
-    sheet().setCell(1, sheet().m_Col.amount, " ");
+    lines().setCell(1, cols().amount, " ");
     EXPECT_EQ(grid().text(Amt, 1), units(70));
-    EXPECT_EQ(sheet().cell(1, sheet().m_Col.amount), units(70));
-    sheet().setCell(1, sheet().m_Col.amount, "12");
+    EXPECT_EQ(lines().cell(1, cols().amount), units(70));
+    lines().setCell(1, cols().amount, "12");
     EXPECT_EQ(grid().text(Amt, 1), units(12)) << "a stored amount is shown as it is";
 }
 
@@ -114,20 +114,20 @@ TEST_F(CellDisplay, FillInCountsTheBookStockAndNeverBelowZero)
     open(SheetLayouts::Host);
     coffeeLine(1, "");
     cartonLine(2, "");
-    sheet().m_FillInCount = true;
+    sheet().setFillInCount(true);
     grid().text(Amt, 1);
     grid().text(Amt, 2);
-    const auto& c = sheet().m_Col;
-    EXPECT_EQ(sheet().cell(1, c.count), units(72));
-    EXPECT_EQ(sheet().cell(1, c.differ), units(0));
-    EXPECT_EQ(sheet().cell(2, c.count), units(0));
-    EXPECT_EQ(sheet().cell(2, c.differ), units(6));
+    const auto& c = cols();
+    EXPECT_EQ(lines().cell(1, c.count), units(72));
+    EXPECT_EQ(lines().cell(1, c.differ), units(0));
+    EXPECT_EQ(lines().cell(2, c.count), units(0));
+    EXPECT_EQ(lines().cell(2, c.differ), units(6));
 }
 
 TEST_F(CellDisplay, ALineWithoutAnItemShowsItsTextsAsStored)
 {
     open();
-    putLine(1, {{sheet().m_Col.count, "abc"}, {sheet().m_Col.storage, "Hovedlager"}});
+    putLine(1, {{cols().count, "abc"}, {cols().storage, "Hovedlager"}});
     EXPECT_EQ(grid().text(6, 1), "abc");
     EXPECT_EQ(grid().text(3, 1), "Hovedlager");
     EXPECT_EQ(grid().text(1, 2), "") << "the empty last line";
@@ -164,7 +164,7 @@ TEST_F(CellDisplay, ReservedStockMakesTheAvailableStockRed)
 {
     open(SheetLayouts::Host);
     coffeeLine(1, "70");
-    sheet().setCell(1, sheet().m_Col.reserved, units(80));
+    lines().setCell(1, cols().reserved, units(80));
     EXPECT_EQ(grid().look(Amt, 1).foreColor, Red);
 }
 

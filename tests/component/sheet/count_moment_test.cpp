@@ -24,15 +24,15 @@ protected:
     }
     void addPosition(int row, const QString& item, int storage, int location, const QString& count)
     {
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         putLine(row, {{c.ident, item},
                       {c.storage_id, QString::number(storage)},
                       {c.location_id, QString::number(location)},
                       {c.count, count}});
         sheet().p_FillStockFigures(row, true);
     }
-    QString amount(int row) { return sheet().cell(row, sheet().m_Col.amount); }
-    QString differ(int row) { return sheet().cell(row, sheet().m_Col.differ); }
+    QString amount(int row) { return lines().cell(row, cols().amount); }
+    QString differ(int row) { return lines().cell(row, cols().differ); }
     void typeDate(const QString& text)
     {
         sheet().txtDate.setText(text);
@@ -60,7 +60,7 @@ TEST_F(CountMoment, APastDateRecomputesEveryLineAtThatMoment)
     EXPECT_TRUE(sheet().cmbTid.Enabled());
     EXPECT_TRUE(sheet().p_IsHistoricCount());
     // Without time values the moment ends in a blank: the start of the day.
-    EXPECT_EQ(sheet().m_CountMoment, "01.03.2024 ");
+    EXPECT_EQ(sheet().countMoment(), "01.03.2024 ");
     EXPECT_EQ(amount(1), units(70));
     EXPECT_EQ(amount(2), units(-6));
     EXPECT_EQ(amount(3), units(0));
@@ -86,7 +86,7 @@ TEST_F(CountMoment, TheEndOfTheDayCountsThatDaysMovements)
 {
     openWithLines(SheetLayouts::Host);
     typeDate("15.03.2024");
-    EXPECT_EQ(sheet().m_CountMoment, "15.03.2024 00:00:00");
+    EXPECT_EQ(sheet().countMoment(), "15.03.2024 00:00:00");
     EXPECT_EQ(amount(1), units(70));
     EXPECT_EQ(ui.log().count("tip["), 1);
     EXPECT_TRUE(ui.log().contains("Du teller for en dato tilbake i tid.\r\nLagerbeholdningen beregnes for valgt dato og "
@@ -94,7 +94,7 @@ TEST_F(CountMoment, TheEndOfTheDayCountsThatDaysMovements)
 
     sheet().cmbTid.setListIndex(1);
     sheet().cmbTid_Click();
-    EXPECT_EQ(sheet().m_CountMoment, "15.03.2024 23:59:59");
+    EXPECT_EQ(sheet().countMoment(), "15.03.2024 23:59:59");
     EXPECT_EQ(amount(1), units(50));
     EXPECT_EQ(amount(3), units(400));
     EXPECT_EQ(differ(1), units(10));
@@ -106,7 +106,7 @@ TEST_F(CountMoment, ATimeOfDayGivingTheSameMomentRecomputesNothing)
     typeDate("01.03.2024");
     ui.clearLog();
     // The built-in texts give both entries the same (empty) time value.
-    sheet().setCell(1, sheet().m_Col.amount, "999");
+    lines().setCell(1, cols().amount, "999");
     sheet().cmbTid.setListIndex(1);
     sheet().cmbTid_Click();
     EXPECT_FALSE(showedProgress());
@@ -147,7 +147,7 @@ TEST_F(CountMoment, TheCalendarSetsTheDateAndTheMoment)
     EXPECT_EQ(hostObjects.log(), "icon QEL\ncalendar 06.05.2024 at 3900,3120");
     EXPECT_EQ(sheet().txtDate.Text(), "01.03.2024");
     EXPECT_TRUE(sheet().cmbTid.Enabled());
-    EXPECT_EQ(sheet().m_CountMoment, "01.03.2024 00:00:00");
+    EXPECT_EQ(sheet().countMoment(), "01.03.2024 00:00:00");
     EXPECT_EQ(amount(1), units(70));
     EXPECT_EQ(differ(1), units(-10));
 
@@ -174,11 +174,11 @@ TEST_F(CountMoment, HistoricCountsCannotShowReservedStock)
 TEST_F(CountMoment, NothingIsRecomputedWhileTheSheetIsBulkLoading)
 {
     openWithLines();
-    sheet().m_IsBulkLoading = true;
+    sheet().setBulkLoading(true);
     typeDate("01.03.2024");
     EXPECT_FALSE(showedProgress());
     EXPECT_EQ(amount(1), "");
-    EXPECT_EQ(sheet().m_CountMoment, "06.05.2024");
+    EXPECT_EQ(sheet().countMoment(), "06.05.2024");
 }
 
 TEST_F(CountMoment, WarningDaysAreAlwaysANumber)

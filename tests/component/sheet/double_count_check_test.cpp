@@ -23,7 +23,7 @@ protected:
                       const QString& factor = "1", SheetLayouts layouts = SheetLayouts::Host)
     {
         open(layouts);
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         putLine(1, {{1, position}, {c.ident, item}, {c.storage_id, "1"}, {c.storage, "Hovedlager"},
                     {c.location_id, location}, {c.location, location == "2" ? "A-02" : "A-01"},
                     {c.UnitConversionFactor, factor}});
@@ -42,7 +42,7 @@ protected:
                             .arg(pickid));
     }
 
-    QString count(int row = 1) { return at(row, sheet().m_Col.count); }
+    QString count(int row = 1) { return at(row, cols().count); }
 };
 
 TEST_F(DoubleCountCheck, AStandingOptionResolvesAnEarlierCountOfThePosition)
@@ -137,7 +137,7 @@ TEST_F(DoubleCountCheck, AHistoricCountLooksBackFromItsMoment)
         sheet().p_SetDoubleCountHandling("merge");
         sheet().txtDate.setText(c.date);
         sheet().txtDate_LostFocus();
-        ASSERT_EQ(sheet().m_CountMoment, c.moment);
+        ASSERT_EQ(sheet().countMoment(), c.moment);
         grid().type(c.layouts == SheetLayouts::Host ? CountCol : 6, 1, "2");
         EXPECT_EQ(count(), units(c.count)) << c.moment;
     }
@@ -153,7 +153,7 @@ TEST_F(DoubleCountCheck, TodaysWindowRunsToTheEndOfTheDayWhateverTheTimeOfDay)
     sheet().txtDate_LostFocus();
     sheet().txtDate.setText("06.05.2024");
     sheet().txtDate_LostFocus();
-    ASSERT_EQ(sheet().m_CountMoment, "06.05.2024 00:00:00");
+    ASSERT_EQ(sheet().countMoment(), "06.05.2024 00:00:00");
     grid().type(CountCol, 1, "3");
     EXPECT_EQ(count(), units(8));
 }
@@ -219,7 +219,7 @@ TEST_F(DoubleCountCheck, ThePositionTwiceInTheSheet)
     };
     for (const auto& c : cases) {
         open(c.layouts);
-        const auto& col = sheet().m_Col;
+        const auto& col = cols();
         for (int row : {1, 2})
             putLine(row, {{col.ident, "1001"}, {col.storage_id, "1"}, {col.location_id, "1"}});
         putLine(3, {{col.ident, "1001"}, {col.storage_id, "2"}, {col.location_id, "4"}});
@@ -252,7 +252,7 @@ TEST_F(DoubleCountCheck, TheStandingOptionShowsOnTheCommandBar)
     }
     for (bool flag : {true, false}) {
         sheet().p_SetIsImportCountInBaseAmount(flag);
-        EXPECT_EQ(sheet().m_IsCountInBaseAmount, flag);
+        EXPECT_EQ(sheet().isCountInBaseAmount(), flag);
         EXPECT_EQ(menu().IsChecked("import_in_base_unit"), flag);
     }
 }

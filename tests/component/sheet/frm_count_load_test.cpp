@@ -24,7 +24,7 @@ TEST_F(FrmCountLoad, BuiltInLayoutsGiveSevenColumnsAndTheCaptionFromTheBuiltInTe
     EXPECT_EQ(sheet().cmbTid.ListIndex(), 0);
     EXPECT_FALSE(sheet().cmbTid.Enabled());
     EXPECT_EQ(sheet().txtDate.Text(), "06.05.2024");
-    EXPECT_EQ(sheet().m_CountMoment, "06.05.2024");
+    EXPECT_EQ(sheet().countMoment(), "06.05.2024");
     EXPECT_EQ(sheet().txtdager.Text(), "1");
     EXPECT_EQ(menu().PanelText(2), "0 Linje(r)");
     EXPECT_EQ(hostObjects.log(), "icon QEL");
@@ -34,7 +34,7 @@ TEST_F(FrmCountLoad, DataColumnsFollowTheLayoutRows)
 {
     struct Case {
         SheetLayouts layouts;
-        component::frmCount::Columns expected;
+        component::SheetLines::Columns expected;
     };
     const Case cases[] = {
         // The built-in layout: twelve keys, no unit columns.
@@ -45,7 +45,7 @@ TEST_F(FrmCountLoad, DataColumnsFollowTheLayoutRows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layouts == SheetLayouts::Host ? "host layouts" : "built-in layouts");
         open(c.layouts);
-        const component::frmCount::Columns& col = sheet().m_Col;
+        const component::SheetLines::Columns& col = cols();
         const auto& e = c.expected;
         EXPECT_EQ((std::vector<int>{col.ident, col.itemname, col.storage_id, col.storage, col.location_id,
                                     col.location, col.inn, col.out, col.reserved, col.amount, col.count, col.differ,
@@ -87,8 +87,8 @@ TEST_F(FrmCountLoad, CommandBarsComeFromTheHostsCommandLayout)
                             "double_use_new", "double_use_old", "double_use_merge", "import_in_base_unit"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
     // A command's control id is its row of the command layout.
-    const int helpRow = sheet().m_CommandLayout.FindRow("help", 1, 3);
-    EXPECT_EQ(sheet().m_CommandLayout.TextArray(sheet().m_CommandLayout.FindColumn("helpfile", 1, 1), helpRow),
+    const int helpRow = sheet().commandLayout().FindRow("help", 1, 3);
+    EXPECT_EQ(sheet().commandLayout().TextArray(sheet().commandLayout().FindColumn("helpfile", 1, 1), helpRow),
               "telling");
     EXPECT_EQ(menu().statusPanels(), 2);
     EXPECT_EQ(menu().statusWidths(), QList<int>({0, 200}));
@@ -98,18 +98,18 @@ TEST_F(FrmCountLoad, WithoutACommandLayoutTheBarsAreEmpty)
 {
     open();
     EXPECT_TRUE(menu().entries().empty());
-    EXPECT_EQ(sheet().m_CommandLayout.RowCount(), 0);
+    EXPECT_EQ(sheet().commandLayout().RowCount(), 0);
 }
 
 TEST_F(FrmCountLoad, StoredSheetGoesUnderTheCompanyNumber)
 {
     open();
-    putLine(1, {{1, "1"}, {sheet().m_Col.ident, "1001"}, {sheet().m_Col.count, "5"}});
+    putLine(1, {{1, "1"}, {cols().ident, "1001"}, {cols().count, "5"}});
     sheet().p_StoreSheet();
     host::settings::SettingsStore store;
     const QString section = "Session_c" + us().getprop("client_number", "0").toString();
     EXPECT_EQ(sheet().storedSheetSection(), section);
-    EXPECT_EQ(store.read("qTally", section, "ListData"), sheet().m_SheetData.Text());
+    EXPECT_EQ(store.read("qTally", section, "ListData"), sheet().lines().text());
     EXPECT_FALSE(store.read("qTally", section, "ListData").isEmpty());
     sheet().p_ClearStoredSheet();
     EXPECT_EQ(store.read("qTally", section, "ListData", "unchanged"), "");
@@ -118,8 +118,8 @@ TEST_F(FrmCountLoad, StoredSheetGoesUnderTheCompanyNumber)
 TEST_F(FrmCountLoad, LineCountFollowsTheSheetTable)
 {
     open(SheetLayouts::Host);
-    putLine(1, {{sheet().m_Col.ident, "1001"}});
-    putLine(2, {{sheet().m_Col.ident, "1002"}});
+    putLine(1, {{cols().ident, "1001"}});
+    putLine(2, {{cols().ident, "1002"}});
     sheet().p_RefreshSheet();
     EXPECT_EQ(menu().PanelText(2), "2 Linje(r)");
     EXPECT_EQ(grid().Rows(), 3);

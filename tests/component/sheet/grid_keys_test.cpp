@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         open(SheetLayouts::Host);
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         for (int row : {1, 2, 3})
             putLine(row, {{c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}});
     }
@@ -43,11 +43,11 @@ TEST_F(GridKeys, EnterMovesToTheNextCellToType)
     };
     for (const Case& c : cases) {
         sheet().lcReg().setRows(4);
-        sheet().m_IsBulkLoading = c.bulkLoading;
+        sheet().setBulkLoading(c.bulkLoading);
         company.execute("delete from c..VarePakning");
         if (c.packages)
             company.execute("insert into c..VarePakning (varenr, navn, antall) values ('1001', 'Brett', 48)");
-        sheet().m_HasPackages.reset();
+        sheet().p_ForgetHasPackages();
         grid().setCurrentCell(c.col, c.row);
         grid().press(component::KeyEnter);
         EXPECT_EQ(current(), c.to) << c.name;
@@ -104,7 +104,7 @@ TEST_F(GridKeys, TypeAheadUnitKeepsTheNumberCounted)
     grid().type(3, 4, "Hovedlager");
     grid().type(4, 4, "A-02");
     grid().type(7, 4, "2");
-    ASSERT_EQ(at(4, sheet().m_Col.count), units(24));
+    ASSERT_EQ(at(4, cols().count), units(24));
     ui.clearLog();
 
     grid().lookup(5, 4);
@@ -112,7 +112,7 @@ TEST_F(GridKeys, TypeAheadUnitKeepsTheNumberCounted)
     EXPECT_EQ(smart.filter(), "1002");
     EXPECT_EQ(smart.listed(""), (QStringList{"STK 1 STK", "KRT 12 STK"}));
     smart.choose("st", "STK");
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     EXPECT_EQ(at(4, c.unit), "STK");
     EXPECT_EQ(at(4, c.UnitConversionFactor), units(1));
     EXPECT_EQ(at(4, c.count), units(2));

@@ -9,7 +9,7 @@ protected:
     void SetUp() override
     {
         open();
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         const struct {
             const char* item;
             const char* name;
@@ -29,8 +29,8 @@ protected:
     QString items()
     {
         QStringList shown;
-        for (int row = 1; row <= sheet().m_SheetData.RowCount(); ++row)
-            shown << at(row, sheet().m_Col.ident);
+        for (int row = 1; row <= sheet().lines().RowCount(); ++row)
+            shown << at(row, cols().ident);
         return shown.join(QLatin1Char(' '));
     }
 };

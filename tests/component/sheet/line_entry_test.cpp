@@ -50,7 +50,7 @@ TEST_F(LineEntry, TypedItemTextBecomesALine)
 TEST_F(LineEntry, AnItemInOneStorageAndLocationGetsItsStockFigures)
 {
     open(SheetLayouts::Host);
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     grid().type(1, 1, "2002");
     EXPECT_EQ(position(1), "2002;Hammer snekker 500 g;1;Hovedlager;1;A-01");
     EXPECT_EQ(at(1, 1), "7");
@@ -58,13 +58,13 @@ TEST_F(LineEntry, AnItemInOneStorageAndLocationGetsItsStockFigures)
     EXPECT_EQ(at(1, c.out), units(5));
     EXPECT_EQ(at(1, c.reserved), units(0));
     EXPECT_EQ(at(1, c.unit), "STK");
-    EXPECT_TRUE(sheet().m_IsDirty);
+    EXPECT_TRUE(sheet().isDirty());
 }
 
 TEST_F(LineEntry, AnItemHeldInTwoPlacesWaitsForTheUserToChoose)
 {
     open(SheetLayouts::Host);
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     grid().type(1, 1, "1002"); // Hovedlager and the position without storage
     EXPECT_EQ(position(1), "1002;Melk lett 1 l;;;;");
     EXPECT_EQ(at(1, c.unit), "KRT");
@@ -79,7 +79,7 @@ TEST_F(LineEntry, ACountNeedsStorageAndLocation)
     grid().type(1, 1, "1001");
     grid().type(7, 1, "5");
     EXPECT_EQ(ui.log(), "msgbox[Lagertelling] Du må angi lager og lokasjon!");
-    EXPECT_EQ(at(1, sheet().m_Col.count), "");
+    EXPECT_EQ(at(1, cols().count), "");
 }
 
 TEST_F(LineEntry, ACountIsKeptInBaseUnits)
@@ -100,7 +100,7 @@ TEST_F(LineEntry, ACountIsKeptInBaseUnits)
     };
     for (const Case& k : cases) {
         open(SheetLayouts::Host);
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         grid().type(1, 1, "1002");
         grid().type(3, 1, "Hovedlager");
         grid().type(4, 1, "A-02");
@@ -117,7 +117,7 @@ TEST_F(LineEntry, ACountIsKeptInBaseUnits)
 TEST_F(LineEntry, AnEmptiedCountLeavesNoDifference)
 {
     open(SheetLayouts::Host);
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     putLine(1, {{1, "1"}, {c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.inn, "124"}, {c.out, "52"}});
     grid().type(7, 1, "70");
     EXPECT_EQ(at(1, c.differ), units(-2));
@@ -129,7 +129,7 @@ TEST_F(LineEntry, AnEmptiedCountLeavesNoDifference)
 TEST_F(LineEntry, ACountOnTheLastLineAddsAnEmptyLine)
 {
     open(SheetLayouts::Host);
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     putLine(1, {{c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}});
     sheet().lcReg().setRows(1);
     grid().type(7, 1, "3");
@@ -142,7 +142,7 @@ TEST_F(LineEntry, ACountOnTheLastLineAddsAnEmptyLine)
 TEST_F(LineEntry, NoLineIsAddedPastTheGridsLimit)
 {
     open(SheetLayouts::Host);
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     putLine(32000, {{c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}});
     sheet().lcReg().setRows(32000);
     grid().type(7, 32000, "3");
@@ -175,10 +175,10 @@ TEST_F(LineEntry, WhichCellsMayBeEdited)
         {"bulk loading: count", true, true, false, 7, true},
     };
     open(SheetLayouts::Host);
-    putLine(1, {{sheet().m_Col.ident, "1001"}});
+    putLine(1, {{cols().ident, "1001"}});
     for (const Case& c : cases) {
         const int row = c.itemOnLine ? 1 : 2;
-        sheet().m_IsBulkLoading = c.bulkLoading;
+        sheet().setBulkLoading(c.bulkLoading);
         sheet().chkShowBaseAmount.setValue(c.baseUnitBox);
         bool cancel = false;
         sheet().lcReg_StartEdit(c.col, row, cancel);

@@ -21,19 +21,19 @@ protected:
     // The command layout's row of a command: its control id.
     int rowOf(const QString& key)
     {
-        const int col = sheet().m_CommandLayout.FindColumn("identifikator", 1, 1);
-        return sheet().m_CommandLayout.FindRow(key, 2, col);
+        const int col = sheet().commandLayout().FindColumn("identifikator", 1, 1);
+        return sheet().commandLayout().FindRow(key, 2, col);
     }
     void line(int row, const QString& item, const QString& count)
     {
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         putLine(row, {{c.ident, item}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.count, count}});
     }
     QString items()
     {
         QStringList list;
-        for (int row = 1; row <= sheet().m_SheetData.RowCount(); ++row)
-            list << sheet().cell(row, sheet().m_Col.ident);
+        for (int row = 1; row <= sheet().lines().RowCount(); ++row)
+            list << lines().cell(row, cols().ident);
         return list.join(',');
     }
     QString stored()
@@ -51,17 +51,16 @@ TEST_F(SheetCommands, AControlWithoutKeyTextIsDispatchedByTheIdentifierOfItsLayo
     EXPECT_EQ(sheet().lcReg().Rows(), rows + 1);
 }
 
-TEST_F(SheetCommands, CommandsThatAreNotPartOfTheProgramYetAndUnknownKeysDoNothing)
+TEST_F(SheetCommands, UnknownKeysDoNothing)
 {
     line(1, "1001", "5");
-    sheet().m_IsDirty = true;
+    sheet().setDirty(true);
     ui.clearLog();
-    for (const char* key : {"filter", "read", "handterminal", "handterminal_settings", "handterminal_dato", "export",
-                            "nulltelling", "sort", "no_such_command", "SAVE"}) {
+    for (const char* key : {"sort", "no_such_command", "SAVE"}) {
         command(key);
         EXPECT_EQ(items(), "1001") << key;
         EXPECT_EQ(sheet().lcReg().Rows(), 2) << key;
-        EXPECT_TRUE(sheet().m_IsDirty) << key;
+        EXPECT_TRUE(sheet().isDirty()) << key;
     }
     EXPECT_EQ(ui.log(), "");
 }
@@ -76,12 +75,12 @@ TEST_F(SheetCommands, SaveOfAChangedSheetSavesAndClearsTheFillInOption)
 {
     line(1, "1001", "70");
     sheet().p_FillStockFigures(1, true);
-    sheet().m_IsDirty = true;
-    sheet().m_FillInCount = true;
+    sheet().setDirty(true);
+    sheet().setFillInCount(true);
     command("save");
     EXPECT_EQ(company.innMinusUt(1), host::Amount::fromUnits(70));
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 0);
-    EXPECT_FALSE(sheet().m_FillInCount);
+    EXPECT_EQ(sheet().lines().RowCount(), 0);
+    EXPECT_FALSE(sheet().fillInCount());
 }
 
 TEST_F(SheetCommands, CleanAsksAboutUnsavedChanges)
@@ -98,8 +97,8 @@ TEST_F(SheetCommands, CleanAsksAboutUnsavedChanges)
         open(fixtures::SheetLayouts::Host);
         const qint32 location = sheet().p_CreateLocation(QStringLiteral("Ny-%1").arg(int(k.answer)), 1, true);
         line(1, "1001", "5");
-        sheet().m_IsDirty = true;
-        sheet().m_FillInCount = true;
+        sheet().setDirty(true);
+        sheet().setFillInCount(true);
         sheet().p_StoreSheet();
         ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", k.answer);
 
@@ -107,7 +106,7 @@ TEST_F(SheetCommands, CleanAsksAboutUnsavedChanges)
 
         EXPECT_EQ(items(), k.linesAfter);
         EXPECT_EQ(stored(), "");
-        EXPECT_FALSE(sheet().m_FillInCount);
+        EXPECT_FALSE(sheet().fillInCount());
         EXPECT_EQ(company.scalar(QStringLiteral("select count(*) from c..varelokasjon where id = %1").arg(location)).toInt(),
                   k.locationKept ? 1 : 0);
     }
@@ -116,15 +115,15 @@ TEST_F(SheetCommands, CleanAsksAboutUnsavedChanges)
 TEST_F(SheetCommands, CleanWhoseSaveFailsKeepsTheLines)
 {
     line(1, "1001", "5");
-    sheet().setCell(1, 1, "999"); // a position that is gone: the stock library refuses it
-    sheet().m_IsDirty = true;
+    lines().setCell(1, 1, "999"); // a position that is gone: the stock library refuses it
+    sheet().setDirty(true);
     ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", MsgAnswer::Yes);
 
     command("clean");
 
     EXPECT_TRUE(ui.log().contains("msgbox[Advarsel] Save error : Lagerposisjon 999 finnes ikke")) << ui.log().toStdString();
     EXPECT_EQ(items(), "1001");
-    EXPECT_TRUE(sheet().m_IsDirty);
+    EXPECT_TRUE(sheet().isDirty());
 }
 
 TEST_F(SheetCommands, LineCommandsAddInsertAndRemoveLinesWithoutMakingTheSheetDirty)
@@ -151,7 +150,7 @@ TEST_F(SheetCommands, LineCommandsAddInsertAndRemoveLinesWithoutMakingTheSheetDi
     command("insert");
     EXPECT_EQ(sheet().lcReg().Rows(), 4);
     EXPECT_EQ(items(), ",2001");
-    EXPECT_FALSE(sheet().m_IsDirty);
+    EXPECT_FALSE(sheet().isDirty());
 }
 
 TEST_F(SheetCommands, RemoveOnASingleRowDoesNothing)
@@ -198,7 +197,7 @@ TEST_F(SheetCommands, ACommandGivenWhileTheDateIsTypedTakesTheDateFirst)
 {
     sheet().txtDate.setText("01.03.2024");
     command("sort");
-    EXPECT_TRUE(sheet().m_CountMoment.startsWith("01.03.2024")) << sheet().m_CountMoment.toStdString();
+    EXPECT_TRUE(sheet().countMoment().startsWith("01.03.2024")) << sheet().countMoment().toStdString();
     EXPECT_TRUE(sheet().cmbTid.Enabled());
 }
 
@@ -209,9 +208,9 @@ TEST_F(SheetCommands, DoubleCountAndBaseUnitCommandsSetTheirOptions)
         command(key);
         EXPECT_EQ(sheet().doubleCount()->SelectedOption(), option) << key;
     }
-    const bool before = sheet().m_IsCountInBaseAmount;
+    const bool before = sheet().isCountInBaseAmount();
     command("import_in_base_unit");
-    EXPECT_EQ(sheet().m_IsCountInBaseAmount, !before);
+    EXPECT_EQ(sheet().isCountInBaseAmount(), !before);
 }
 
 TEST_F(SheetCommands, ExitClosesTheSheet)

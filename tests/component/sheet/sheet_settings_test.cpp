@@ -22,7 +22,7 @@ protected:
     }
     void line(int row, const QString& item, const QString& count)
     {
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         putLine(row, {{c.ident, item}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.count, count}});
     }
 };
@@ -40,11 +40,11 @@ TEST_F(SheetSettings, CancelKeepsAChangedSheetOpenWithItsLines)
 {
     open();
     line(1, "1001", "5");
-    sheet().m_IsDirty = true;
+    sheet().setDirty(true);
     ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", MsgAnswer::Cancel);
     sheet().QueryClose();
     EXPECT_TRUE(sheet().Visible());
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 1);
+    EXPECT_EQ(sheet().lines().RowCount(), 1);
     EXPECT_EQ(setting("qTally", "General", "DoubleCountOption"), "(none)") << "nothing is stored while the window stays";
 }
 
@@ -54,8 +54,8 @@ TEST_F(SheetSettings, YesSavesAndNoDropsTheLocationsMadeForTheSheet)
         open();
         const qint32 location = sheet().p_CreateLocation(answer == MsgAnswer::Yes ? "Ja-1" : "Nei-1", 1, true);
         line(1, "1001", "70");
-        sheet().setCell(1, 1, "1");
-        sheet().m_IsDirty = true;
+        lines().setCell(1, 1, "1");
+        sheet().setDirty(true);
         ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", answer);
         sheet().QueryClose();
         EXPECT_FALSE(sheet().Visible());
@@ -70,7 +70,7 @@ TEST_F(SheetSettings, TheStoredDoubleCountOptionIsInForceFromTheFirstActivationA
     write("qTally", "General", "IsCountAmountInBaseAmount", "1");
     open();
     EXPECT_EQ(sheet().doubleCount()->SelectedOption(), "merge");
-    EXPECT_TRUE(sheet().m_IsCountInBaseAmount);
+    EXPECT_TRUE(sheet().isCountInBaseAmount());
 
     write("qTally", "General", "DoubleCountOption", "");
     sheet().QueryClose();
@@ -93,15 +93,15 @@ TEST_F(SheetSettings, AStoredSheetComesBackOnlyIntoAnEmptySheetAtTheFirstActivat
     sheet().p_StoreSheet();
 
     open();
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 2);
+    EXPECT_EQ(sheet().lines().RowCount(), 2);
     EXPECT_EQ(sheet().lcReg().Rows(), 3);
-    EXPECT_EQ(sheet().cell(2, sheet().m_Col.count), "6");
-    EXPECT_TRUE(sheet().m_IsDirty) << "the restored lines are not saved yet";
+    EXPECT_EQ(lines().cell(2, cols().count), "6");
+    EXPECT_TRUE(sheet().isDirty()) << "the restored lines are not saved yet";
 
     // Shown again later: nothing is read again.
-    sheet().m_SheetData.Clear();
+    sheet().lines().clear();
     ui.showModeless(sheet(), nullptr);
-    EXPECT_EQ(sheet().m_SheetData.RowCount(), 0);
+    EXPECT_EQ(sheet().lines().RowCount(), 0);
 }
 
 TEST_F(SheetSettings, TwoCompaniesKeepSeparateStoredSheets)
@@ -120,15 +120,15 @@ TEST_F(SheetSettings, TwoCompaniesKeepSeparateStoredSheets)
     second.setUs(otherUs.get());
     second.Load();
     ui.showModeless(second, nullptr);
-    EXPECT_EQ(second.m_SheetData.RowCount(), 0);
-    second.setCell(1, second.m_Col.ident, "2001");
+    EXPECT_EQ(second.lines().RowCount(), 0);
+    second.lines().setCell(1, second.lines().col().ident, "2001");
     second.p_StoreSheet();
     EXPECT_EQ(second.storedSheetSection(), "Session_c8");
 
     open();
     EXPECT_EQ(sheet().storedSheetSection(), "Session_c7");
-    ASSERT_EQ(sheet().m_SheetData.RowCount(), 1);
-    EXPECT_EQ(sheet().cell(1, sheet().m_Col.ident), "1001");
+    ASSERT_EQ(sheet().lines().RowCount(), 1);
+    EXPECT_EQ(lines().cell(1, cols().ident), "1001");
 }
 
 TEST_F(SheetSettings, ClosingRemovesTheTemporaryFileAndForgetsTheCreatedLocations)
@@ -139,12 +139,12 @@ TEST_F(SheetSettings, ClosingRemovesTheTemporaryFileAndForgetsTheCreatedLocation
     QFile file(temp);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    sheet().m_TempFile = temp;
-    sheet().m_CreatedLocations.SetTextArray(1, 1, "99");
+    sheet().setTempFile(temp);
+    sheet().p_RememberCreatedLocation(99);
     sheet().QueryClose();
     EXPECT_FALSE(QFile::exists(temp));
-    EXPECT_EQ(sheet().m_TempFile, "");
-    EXPECT_EQ(sheet().m_CreatedLocations.RowCount(), 0);
+    EXPECT_EQ(sheet().tempFile(), "");
+    EXPECT_EQ(sheet().createdLocations().RowCount(), 0);
 }
 
 TEST_F(SheetSettings, TheWindowSizeIsKeptBetweenSessionsUnlessClosedMinimised)

@@ -13,15 +13,15 @@ protected:
     void SetUp() override { open(); }
     void line(int row, const QString& item, const QString& storage, const QString& location, const QString& count)
     {
-        const auto& c = sheet().m_Col;
+        const auto& c = cols();
         putLine(row, {{c.ident, item}, {c.storage_id, storage}, {c.location_id, location}, {c.count, count}});
     }
-    QString at(int row, int col) { return sheet().cell(row, col); }
+    QString at(int row, int col) { return lines().cell(row, col); }
 };
 
 TEST_F(StockFigures, APositionGivesItsFiguresItsIdAndTheDifference)
 {
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     line(1, "1001", "1", "1", "70");
     sheet().p_FillStockFigures(1, false);
     const auto row = company.select("select inn, ut, reservert from c..varelager where id = 1").rows.front();
@@ -34,9 +34,9 @@ TEST_F(StockFigures, APositionGivesItsFiguresItsIdAndTheDifference)
 
 TEST_F(StockFigures, AnUncountedLineHasNoDifference)
 {
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     line(1, "1001", "2", "4", "");
-    sheet().setCell(1, c.differ, "5");
+    lines().setCell(1, c.differ, "5");
     sheet().p_FillStockFigures(1, true);
     EXPECT_EQ(at(1, 1), "2");
     EXPECT_EQ(at(1, c.differ), "");
@@ -44,7 +44,7 @@ TEST_F(StockFigures, AnUncountedLineHasNoDifference)
 
 TEST_F(StockFigures, APositionThatDoesNotExistIsMarkedForTheSaveToCreate)
 {
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     line(1, "1002", "2", "4", "3");
     sheet().p_FillStockFigures(1, true);
     EXPECT_EQ(at(1, c.inn), units(0));
@@ -55,7 +55,7 @@ TEST_F(StockFigures, APositionThatDoesNotExistIsMarkedForTheSaveToCreate)
 
 TEST_F(StockFigures, AHistoricCountComparesWithTheBookStockOfItsMoment)
 {
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     sheet().txtDate.setText("01.03.2024");
     sheet().txtDate_LostFocus();
     line(1, "1001", "1", "1", "60");
@@ -66,7 +66,7 @@ TEST_F(StockFigures, AHistoricCountComparesWithTheBookStockOfItsMoment)
 TEST_F(StockFigures, TheConversionFactorReadsZeroAndEmptyAsOne)
 {
     open(fixtures::SheetLayouts::Host);
-    const int factor = sheet().m_Col.UnitConversionFactor;
+    const int factor = cols().UnitConversionFactor;
     const struct {
         QString stored;
         Amount expected;
@@ -77,7 +77,7 @@ TEST_F(StockFigures, TheConversionFactorReadsZeroAndEmptyAsOne)
         {"x", Amount::fromUnits(1)},
     };
     for (const auto& k : cases) {
-        sheet().setCell(1, factor, k.stored);
+        lines().setCell(1, factor, k.stored);
         EXPECT_EQ(sheet().p_GetConversionFactor(1), k.expected) << k.stored.toStdString();
     }
 }

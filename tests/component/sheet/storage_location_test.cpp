@@ -84,7 +84,7 @@ TEST_F(StorageAndLocation, TypedLocation)
         if (c.pickList)
             escapePickList();
         grid().type(LocationCol, 1, c.typed);
-        const auto& col = sheet().m_Col;
+        const auto& col = cols();
         EXPECT_EQ(at(1, col.location_id) + ";" + at(1, col.location), c.location) << c.typed;
         EXPECT_EQ(ui.log(), c.pickList ? "modal frmSelect" : "") << c.typed;
         EXPECT_EQ(errors(), "") << c.typed;
@@ -93,7 +93,7 @@ TEST_F(StorageAndLocation, TypedLocation)
 
 TEST_F(StorageAndLocation, APositionTypedGetsItsStockFigures)
 {
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     grid().type(1, 1, "1001");
     grid().type(StorageCol, 1, "Hovedlager");
     EXPECT_EQ(at(1, 1), "-1"); // no position without location yet
@@ -118,15 +118,15 @@ TEST_F(StorageAndLocation, StoragePickList)
     // Butikk holds the item at one location, taken with its figures.
     EXPECT_EQ(position(1), "1001;Kaffe filtermalt 250 g;2;Butikk;4;K-01");
     EXPECT_EQ(at(1, 1), "2");
-    EXPECT_EQ(at(1, sheet().m_Col.inn), units(10));
+    EXPECT_EQ(at(1, cols().inn), units(10));
     const QRect cell = sheet().lcReg().CellRect(StorageCol, 1);
     EXPECT_EQ(placedAt, QPoint(cell.left() * 15, cell.top() * 15));
-    EXPECT_TRUE(sheet().m_IsDirty);
+    EXPECT_TRUE(sheet().isDirty());
 }
 
 TEST_F(StorageAndLocation, APickedStorageLeavesAPositionOfAnotherLineToTheUser)
 {
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     putLine(1, {{1, "2"}, {c.ident, "1001"}, {c.storage_id, "2"}, {c.storage, "Butikk"}, {c.location_id, "4"}, {c.location, "K-01"}});
     grid().type(1, 2, "1001");
     inPickList([](frmSelect&, HeadlessGrid& list) { list.dblClick(1, 2); });
@@ -165,7 +165,7 @@ TEST_F(StorageAndLocation, ANewLocationIsCreatedAndDeletedWhenDiscarded)
     const QString id = company.scalar("select id from c..varelokasjon where navn = 'C-09' and lagerid = 3").toString();
     ASSERT_FALSE(id.isEmpty());
     EXPECT_EQ(position(1), "2001;Treskrue 4x40;3;Ytterlager;" + id + ";C-09");
-    EXPECT_EQ(sheet().m_CreatedLocations.Text(), id);
+    EXPECT_EQ(sheet().createdLocations().Text(), id);
 
     // A name the storage has already is refused by the library.
     typeNew("C-09");
@@ -202,7 +202,7 @@ TEST_F(StorageAndLocation, NoLocationListWithoutAStorage)
 
 TEST_F(StorageAndLocation, TheItemButton)
 {
-    const auto& c = sheet().m_Col;
+    const auto& c = cols();
     search.pick("s_varer", "", "2002");
     grid().clickButton(1, 1);
     EXPECT_EQ(position(1), "2002;Hammer snekker 500 g;1;Hovedlager;1;A-01");

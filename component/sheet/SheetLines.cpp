@@ -1,0 +1,111 @@
+#include "component/sheet/SheetLines.h"
+
+#include "component/common/SubMini.h"
+#include "host/stock/storageC.h"
+
+namespace component {
+
+void SheetLines::setLayout(const TextTable& listLayout)
+{
+    m_layout = listLayout;
+    m_col.ident = column(QStringLiteral("ident"));
+    m_col.itemname = column(QStringLiteral("itemname"));
+    m_col.storage_id = column(QStringLiteral("storage_id"));
+    m_col.storage = column(QStringLiteral("storage"));
+    m_col.location_id = column(QStringLiteral("location_id"));
+    m_col.location = column(QStringLiteral("location"));
+    m_col.inn = column(QStringLiteral("inn"));
+    m_col.out = column(QStringLiteral("out"));
+    m_col.reserved = column(QStringLiteral("reserved"));
+    m_col.amount = column(QStringLiteral("amount"));
+    m_col.count = column(QStringLiteral("count"));
+    m_col.differ = column(QStringLiteral("differ"));
+    m_col.UnitConversionFactor = column(QStringLiteral("UnitConversionFactor"));
+    m_col.unit = column(QStringLiteral("unit"));
+    m_col.baseUnit = column(QStringLiteral("baseUnit"));
+}
+
+int SheetLines::column(const QString& key) const { return FindKeyRow(QStringLiteral("name"), key, m_layout); }
+
+QString SheetLines::keyOf(int dataCol) const
+{
+    return dataCol >= 2 ? GetColumnValue(QStringLiteral("name"), dataCol, m_layout) : QString();
+}
+
+QString SheetLines::cell(int row, int dataCol) const
+{
+    return dataCol > 0 ? m_table.TextArray(dataCol, row) : QString();
+}
+
+void SheetLines::setCell(int row, int dataCol, const QString& text)
+{
+    if (dataCol > 0 && row > 0)
+        m_table.SetTextArray(dataCol, row, text);
+}
+
+int SheetLines::findRow(const QString& text, int startRow, int dataCol) const
+{
+    return dataCol > 0 ? m_table.FindRow(text, startRow, dataCol) : 0;
+}
+
+int SheetLines::append()
+{
+    const int row = m_table.RowCount() + 1;
+    m_table.SetTextArray(SheetLines::StockIdColumn, row, QString());
+    return row;
+}
+
+void SheetLines::insertRow(int row) { m_table.InsertRow(row); }
+
+void SheetLines::deleteRow(int row) { m_table.DeleteRow(row); }
+
+void SheetLines::clearRow(int row)
+{
+    if (row < m_table.RowCount())
+        m_table.SetRowText(row, QString());
+    else
+        m_table.DeleteRow(row);
+}
+
+void SheetLines::clear() { m_table.Clear(); }
+
+void SheetLines::replaceFrom(const TextTable& fetched, const QStringList& columnKeys)
+{
+    QList<int> target;
+    target.reserve(columnKeys.size());
+    for (const QString& key : columnKeys)
+        target << (key.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 ? SheetLines::StockIdColumn : column(key));
+    m_table.Clear();
+    const int rows = fetched.RowCount();
+    for (int row = 1; row <= rows; ++row) {
+        m_table.SetTextArray(SheetLines::StockIdColumn, row, QString());
+        for (int c = 0; c < target.size(); ++c)
+            if (target[c] > 0)
+                m_table.SetTextArray(target[c], row, fetched.TextArray(c + 1, row));
+    }
+}
+
+void SheetLines::sortBy(int dataCol, int direction)
+{
+    m_table.ClearSortKeys();
+    m_table.AddSortKey(dataCol, 0, direction);
+    if (m_col.ident > 0 && dataCol != m_col.ident)
+        m_table.AddSortKey(m_col.ident, 0, 1);
+    m_table.Sort();
+}
+
+host::Amount SheetLines::bookStock(int row, host::qf_lager::storageC& stock, bool historic,
+                                   const QString& moment) const
+{
+    if (historic)
+        return stock.GetCalculatedStorage(ToAmount(cell(row, SheetLines::StockIdColumn)), moment);
+    return ToAmount(cell(row, m_col.inn)) - ToAmount(cell(row, m_col.out));
+}
+
+void SheetLines::setCountAndDiffer(int row, const QString& count, host::Amount book)
+{
+    setCell(row, m_col.count, count);
+    setCell(row, m_col.differ, count.isEmpty() ? QString() : (ToAmount(count) - book).toString());
+}
+
+} // namespace component
