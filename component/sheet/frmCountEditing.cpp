@@ -3,6 +3,7 @@
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/common/WindowRoutines.h"
+#include "host/core/NumberFormat.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
 #include "host/ui/SmartSearch.h"
@@ -26,6 +27,20 @@ constexpr int CountColumn = 7;
 
 
 bool isNumber(const QString& text) { return host::Amount::parse(text.trimmed()).has_value(); }
+
+// A typed count: digit groups may be set apart by blanks ("1 000", also the
+// no-break spaces); anything else that is not a number is refused, not read as 0.
+std::optional<host::Amount> parseTypedCount(const QString& text)
+{
+    QString digits = text.trimmed();
+    for (int i = digits.size() - 2; i > 0; --i) {
+        const QChar c = digits[i];
+        const bool blank = c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+        if (blank && digits[i - 1].isDigit() && digits[i + 1].isDigit())
+            digits.remove(i, 1);
+    }
+    return host::Amount::parse(digits);
+}
 
 // The id and then the name of the first row a statement finds; found when both are non-empty.
 bool lookUpIdAndName(host::Session& us, const QString& table, const QString& where, QString& id, QString& name)
@@ -91,8 +106,16 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
     // the count in base units too; what it resolves is stored as it comes.
     QString count = text;
     if (!count.trimmed().isEmpty()) {
-        const host::Amount typed = ToAmount(count);
-        count = (chkShowBaseAmount.Value() ? typed : typed * p_GetConversionFactor(row)).toString();
+        const std::optional<host::Amount> typed = parseTypedCount(count);
+        if (!typed) {
+            const QString example = QStringLiteral("2") + host::NumberFormat::current().decimal + QStringLiteral("5");
+            ui().MsgBox(QStringLiteral("«") + text.trimmed()
+                            + QStringLiteral("» er ikke et gyldig antall. Skriv antallet som et tall, for eksempel 12 eller ")
+                            + example + QStringLiteral("."),
+                        MsgButtons::OK, MsgIcon::Exclamation, GetMessage(QStringLiteral("form_caption"), m_Messages));
+            return false;
+        }
+        count = (chkShowBaseAmount.Value() ? *typed : *typed * p_GetConversionFactor(row)).toString();
         p_CheckCountedBefore(row, count);
     }
 

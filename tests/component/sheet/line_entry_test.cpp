@@ -114,6 +114,36 @@ TEST_F(LineEntry, ACountIsKeptInBaseUnits)
     }
 }
 
+TEST_F(LineEntry, ATypedCountThatIsNotANumberIsRefusedAndTheLineKept)
+{
+    open(SheetLayouts::Host);
+    const auto& c = cols();
+    putLine(1, {{1, "1"}, {c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.inn, "124"}, {c.out, "52"}});
+    grid().type(7, 1, "70");
+    ui.clearLog();
+    for (const char* typed : {"5 stk", "1O", "12abc", "1 0 0a", "--3"}) {
+        grid().type(7, 1, typed);
+        EXPECT_EQ(ui.log(), QStringLiteral("msgbox[Lagertelling] «") + typed
+                                + "» er ikke et gyldig antall. Skriv antallet som et tall, for eksempel 12 eller 2,5.")
+            << typed;
+        EXPECT_EQ(at(1, c.count), units(70)) << typed;
+        EXPECT_EQ(at(1, c.differ), units(-2)) << typed;
+        ui.clearLog();
+    }
+}
+
+TEST_F(LineEntry, DigitGroupBlanksInATypedCountAreTaken)
+{
+    open(SheetLayouts::Host);
+    const auto& c = cols();
+    putLine(1, {{1, "1"}, {c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.inn, "1124"}, {c.out, "52"}});
+    for (const QString& typed : {QStringLiteral("1 000"), QStringLiteral("1\u00A0000"), QStringLiteral("1\u202F000,5")}) {
+        grid().type(7, 1, typed);
+        EXPECT_EQ(ui.log(), "") << typed.toStdString();
+        EXPECT_EQ(at(1, c.count).left(4), "1000") << typed.toStdString();
+    }
+}
+
 TEST_F(LineEntry, AnEmptiedCountLeavesNoDifference)
 {
     open(SheetLayouts::Host);
