@@ -120,6 +120,7 @@ void frmCount::p_InsertLine(int row)
     m_Lines.insertRow(row);
     lcReg().setRows(lcReg().Rows() + 1);
     lcReg().Refresh();
+    p_ShowLineCount();
 }
 
 void frmCount::p_RemoveCurrentLine() { p_RemoveLine(lcReg().Row()); }
@@ -131,6 +132,7 @@ void frmCount::p_RemoveLine(int row)
     m_Lines.deleteRow(row);
     lcReg().setRows(lcReg().Rows() - 1);
     lcReg().Refresh();
+    p_ShowLineCount();
 }
 
 void frmCount::p_Print()

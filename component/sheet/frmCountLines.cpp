@@ -106,6 +106,7 @@ void frmCount::p_ClearLine(int row)
         return;
     m_Lines.clearRow(row);
     lcReg().Refresh();
+    p_ShowLineCount();
 }
 
 void frmCount::p_EnsureEmptyLastLine()

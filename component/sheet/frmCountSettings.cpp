@@ -40,6 +40,7 @@ void frmCount::p_LoadSettings()
         m_IsDirty = m_Lines.RowCount() > 0;
         lcReg().setRows(m_Lines.RowCount() + 1);
         lcReg().Refresh();
+        p_ShowLineCount();
     } catch (const std::exception& e) {
         p_LogError(QStringLiteral("frmCount.p_LoadSettings"), e);
     }

@@ -137,6 +137,7 @@ TEST_F(SheetCommands, LineCommandsAddInsertAndRemoveLinesWithoutMakingTheSheetDi
     command("rediger_insert");
     EXPECT_EQ(items(), "1001,,1002,2001");
     EXPECT_EQ(sheet().lcReg().Rows(), 5);
+    EXPECT_EQ(menu().PanelText(2), "4 Linje(r)");
 
     sheet().lcReg().setRow(3);
     command("rediger_remove");
@@ -146,6 +147,7 @@ TEST_F(SheetCommands, LineCommandsAddInsertAndRemoveLinesWithoutMakingTheSheetDi
     command("remove");
     EXPECT_EQ(items(), ",2001");
     EXPECT_EQ(sheet().lcReg().Rows(), 3);
+    EXPECT_EQ(menu().PanelText(2), "2 Linje(r)");
 
     command("insert");
     EXPECT_EQ(sheet().lcReg().Rows(), 4);

@@ -97,6 +97,7 @@ TEST_F(SheetSettings, AStoredSheetComesBackOnlyIntoAnEmptySheetAtTheFirstActivat
     EXPECT_EQ(sheet().lcReg().Rows(), 3);
     EXPECT_EQ(lines().cell(2, cols().count), "6");
     EXPECT_TRUE(sheet().isDirty()) << "the restored lines are not saved yet";
+    EXPECT_EQ(sheet().menuService()->PanelText(2), "2 Linje(r)");
 
     // Shown again later: nothing is read again.
     sheet().lines().clear();
