@@ -59,12 +59,14 @@ void Form::Hide()
 void Form::Close()
 {
     m_visible = false;
+    m_closed = true;
     emit closeRequested();
 }
 
 void Form::shown()
 {
     m_visible = true;
+    m_closed = false;
     Activated();
 }
 

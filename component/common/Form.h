@@ -43,6 +43,8 @@ public:
     void setWindowState(WindowState state) { m_state = state; }
 
     bool Visible() const { return m_visible; }
+    // Closed since it was last shown (a window never shown is not closed).
+    bool IsClosed() const { return m_closed; }
 
     // Hides the window; it may be shown again.
     void Hide();
@@ -78,6 +80,7 @@ private:
     StartUp m_startUp = StartUp::CenterScreen;
     WindowState m_state = WindowState::Normal;
     bool m_visible = false;
+    bool m_closed = false;
 };
 
 } // namespace component

@@ -13,6 +13,14 @@ StorageCount::StorageCount(Ui& ui) : m_ui(ui) {}
 StorageCount::~StorageCount()
 {
     UnloadForm();
+    // A sheet still refusing to close cannot outlive its entry: its lines go
+    // to the stored copy, which the next sheet of this user brings back.
+    for (const auto& sheet : m_leftOpen) {
+        if (!sheet->IsClosed())
+            sheet->QueryClose();
+        if (!sheet->IsClosed())
+            sheet->p_StoreSheet();
+    }
     m_leftOpen.clear();
     m_us = nullptr;
 }
@@ -21,9 +29,11 @@ void StorageCount::UnloadForm()
 {
     if (!m_form)
         return;
-    // Closing asks whether to save; a sheet whose user cancels stays open.
-    m_form->QueryClose();
-    if (m_form->Visible())
+    // Closing asks whether to save; a sheet whose user cancels stays open
+    // (also one embedded and never shown). One the user closed is not asked again.
+    if (!m_form->IsClosed())
+        m_form->QueryClose();
+    if (!m_form->IsClosed())
         m_leftOpen.push_back(std::move(m_form));
     m_form.reset();
 }

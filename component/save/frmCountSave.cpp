@@ -26,6 +26,8 @@ bool frmCount::p_SettleUnsavedChanges(const QString& routine)
         // The user wanted these lines kept: a save that failed leaves them.
         return m_error.isEmpty();
     }
+    // The user declined these changes: nothing asks about them again.
+    m_IsDirty = false;
     try {
         p_DeleteCreatedLocations(0);
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/ScriptedHostObjects.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "host/settings/SettingsStore.h"
 
 #include <QTemporaryDir>
 
@@ -17,6 +18,18 @@ protected:
         hostObjects.registerOn(us());
     }
     ~StorageCountTest() override { qunsetenv("STORAGECOUNT_CONFIG_DIR"); }
+
+    // A line typed on the entry's sheet, not saved.
+    static void typeALine(component::frmCount& sheet)
+    {
+        sheet.lines().setCell(1, sheet.lines().col().ident, "1001");
+        sheet.lines().setCell(1, sheet.lines().col().count, "5");
+        sheet.setDirty(true);
+    }
+    void answerSaveQuestion(component::MsgAnswer answer)
+    {
+        ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", answer);
+    }
 
     QTemporaryDir m_settings;
     fixtures::ScriptedUi ui;
@@ -92,6 +105,47 @@ TEST_F(StorageCountTest, ReleaseUnloadsTheSheet)
     }
     EXPECT_EQ(ui.log(), "close frmCount");
     EXPECT_EQ(component::Form::fromHandle(handle), nullptr);
+}
+
+TEST_F(StorageCountTest, ASheetWhoseUserCancelsStaysAliveWithItsLinesAndIsStoredAtRelease)
+{
+    for (const bool embedded : {false, true}) {
+        QString stored;
+        {
+            component::StorageCount entry(ui);
+            entry.setUs(&us());
+            ASSERT_TRUE(embedded ? entry.ActivateforDx() != 0 : entry.Activate());
+            component::frmCount* first = entry.TheForm();
+            const int handle = first->hWnd();
+            typeALine(*first);
+            answerSaveQuestion(component::MsgAnswer::Cancel);
+            ASSERT_TRUE(embedded ? entry.ActivateforDx() != 0 : entry.Activate());
+            ASSERT_EQ(component::Form::fromHandle(handle), first) << "embedded " << embedded;
+            EXPECT_EQ(first->lines().cell(1, first->lines().col().ident), "1001");
+            stored = first->storedSheetSection();
+            // Released: the first sheet is asked once more and still refuses.
+            answerSaveQuestion(component::MsgAnswer::Cancel);
+        }
+        const QString text = host::settings::SettingsStore().read("qTally", stored, "ListData");
+        EXPECT_TRUE(text.contains("1001")) << "embedded " << embedded << ": the lines wait for the next sheet";
+        host::settings::SettingsStore().write("qTally", stored, "ListData", QString());
+        ui.clearLog();
+    }
+}
+
+TEST_F(StorageCountTest, ClosingWithNoAsksOnceAndPostsNothing)
+{
+    {
+        component::StorageCount entry(ui);
+        entry.setUs(&us());
+        ASSERT_TRUE(entry.Activate());
+        typeALine(*entry.TheForm());
+        answerSaveQuestion(component::MsgAnswer::No);
+        entry.TheForm()->QueryClose();
+        EXPECT_TRUE(entry.TheForm()->IsClosed());
+    }
+    // The script holds no second answer: a second question would fail here.
+    EXPECT_EQ(ui.log().count("msgbox"), 1) << ui.log().toStdString();
 }
 
 } // namespace
