@@ -174,9 +174,11 @@ void InputPanelView::update(int field)
         part->setEnabled(enabled);
     }
     const QString value = m_panel.Value(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && edit->text() != value)
-        edit->setText(value);
-    else if (auto* box = qobject_cast<QCheckBox*>(widget))
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setReadOnly(m_panel.ReadOnly(field));
+        if (edit->text() != value)
+            edit->setText(value);
+    } else if (auto* box = qobject_cast<QCheckBox*>(widget))
         box->setChecked(component::Grid::isChecked(value));
     else if (auto* list = qobject_cast<QComboBox*>(widget)) {
         const auto& items = m_panel.items(field);

@@ -57,7 +57,11 @@ void InputPanel::LoadLayout(const QString& layout)
         f.tabIndex = ToLong(cell(QStringLiteral("tabindex"), row));
         const QString visible = cell(QStringLiteral("visible"), row);
         f.visible = visible.trimmed().isEmpty() || ToLong(visible) != 0;
-        f.enabled = ToLong(cell(QStringLiteral("disabled"), row)) == 0;
+        const bool disabled = ToLong(cell(QStringLiteral("disabled"), row)) != 0;
+        if (f.kind == Kind::Pick || f.kind == Kind::Date)
+            f.readOnly = disabled;
+        else
+            f.enabled = !disabled;
         if (f.kind == Kind::Check)
             f.value = QStringLiteral("0");
         for (int c = 1; c <= table.ColCount(); ++c)
@@ -185,6 +189,12 @@ bool InputPanel::Enabled(int field) const
     return f && f->enabled;
 }
 
+bool InputPanel::ReadOnly(int field) const
+{
+    const Field* f = p_Field(field);
+    return f && f->readOnly;
+}
+
 void InputPanel::setEnabled(int field, bool enabled)
 {
     Field* f = p_Field(field);
@@ -227,7 +237,7 @@ void InputPanel::p_Raise(int field, const QString& value)
 void InputPanel::userEdit(int field, const QString& value)
 {
     Field* f = p_UsableField(field);
-    if (!f || f->kind == Kind::Button || f->kind == Kind::Check || f->value == value)
+    if (!f || f->readOnly || f->kind == Kind::Button || f->kind == Kind::Check || f->value == value)
         return;
     f->value = value;
     p_Raise(field, value);

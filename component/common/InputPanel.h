@@ -45,7 +45,9 @@ public:
     // check box ("-1" ticked, "0" not), "2" (or a "combo" definition) a list
     // of "value\ttext" items whose value is the chosen item's value, "6" a
     // text with a pick button, datatype "135" a date that the host's
-    // calendar picks; anything else a plain text.
+    // calendar picks; anything else a plain text. "disabled" "1" in the
+    // layout disables a field; on a pick or date field it only stops typing,
+    // so that its value can only be picked.
     enum class Kind { Text, List, Check, Button, Pick, Date };
 
     struct Item {
@@ -61,6 +63,7 @@ public:
         int tabIndex = 0;
         bool visible = true;
         bool enabled = true;
+        bool readOnly = false;
         QString value;
         std::vector<Item> items;
         QStringList layoutRow; // the entry's cells, by layout column
@@ -102,6 +105,8 @@ public:
 
     bool Enabled(int field) const;
     void setEnabled(int field, bool enabled);
+    // A pick or date field that only takes picked values.
+    bool ReadOnly(int field) const;
 
     // Place and size within the panel, in pixels.
     int FieldLeft(int field) const;
