@@ -1,4 +1,6 @@
 #pragma once
+#include "component/common/Grid.h" // the key codes KeyEnter, KeyEscape
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
