@@ -2,6 +2,7 @@
 
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
+#include "component/common/InputPanel.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +25,17 @@ protected:
     void colsChanged() override {}
     void headerChanged() override {}
     void currentChanged(int, int) override {}
+};
+
+// An input panel nobody sees: its fields are kept by InputPanel.
+class ConsolePanel : public component::InputPanel {
+public:
+    using InputPanel::InputPanel;
+
+protected:
+    void layoutLoaded() override {}
+    void fieldChanged(int) override {}
+    QPoint screenPos(int) const override { return {}; }
 };
 } // namespace
 
@@ -76,6 +88,11 @@ std::optional<QRect> ConsoleUi::clientRect(const component::Form&) const { retur
 std::unique_ptr<component::Grid> ConsoleUi::createGrid(component::GridEvents& events)
 {
     return std::make_unique<ConsoleGrid>(events);
+}
+
+std::unique_ptr<component::InputPanel> ConsoleUi::createInputPanel(component::InputPanelEvents& events)
+{
+    return std::make_unique<ConsolePanel>(events, *this);
 }
 
 } // namespace app

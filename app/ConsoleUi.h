@@ -8,7 +8,7 @@ namespace app {
 
 // The user of a command without windows: messages are printed, questions
 // are answered Cancel (nothing is given up unasked), dialogs and modal
-// windows close at once, and the grid draws nothing.
+// windows close at once, and the grid and the input panel draw nothing.
 class ConsoleUi : public component::Ui {
 public:
     ConsoleUi();
@@ -31,6 +31,7 @@ public:
     component::ScreenInfo screen() const override;
     std::optional<QRect> clientRect(const component::Form& form) const override;
     std::unique_ptr<component::Grid> createGrid(component::GridEvents& events) override;
+    std::unique_ptr<component::InputPanel> createInputPanel(component::InputPanelEvents& events) override;
 
 private:
     QTextStream m_out;

@@ -4,6 +4,7 @@
 #include "gui/BalloonTip.h"
 #include "gui/FormView.h"
 #include "gui/QtGrid.h"
+#include "gui/QtInputPanel.h"
 #include "gui/Views.h"
 
 #include <QApplication>
@@ -179,6 +180,11 @@ std::optional<QRect> QtUi::clientRect(const component::Form& form) const
 std::unique_ptr<component::Grid> QtUi::createGrid(component::GridEvents& events)
 {
     return std::make_unique<QtGrid>(events);
+}
+
+std::unique_ptr<component::InputPanel> QtUi::createInputPanel(component::InputPanelEvents& events)
+{
+    return std::make_unique<QtInputPanel>(events, *this);
 }
 
 FormView* QtUi::viewOf(const component::Form& form) const { return m_views.value(&form).data(); }

@@ -32,6 +32,7 @@ public:
     component::ScreenInfo screen() const override;
     std::optional<QRect> clientRect(const component::Form& form) const override;
     std::unique_ptr<component::Grid> createGrid(component::GridEvents& events) override;
+    std::unique_ptr<component::InputPanel> createInputPanel(component::InputPanelEvents& events) override;
 
     // The view showing the form, if any.
     FormView* viewOf(const component::Form& form) const;

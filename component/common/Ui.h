@@ -10,6 +10,8 @@ namespace component {
 class Form;
 class Grid;
 class GridEvents;
+class InputPanel;
+class InputPanelEvents;
 
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
@@ -62,6 +64,8 @@ public:
 
     // The grid control for a form; its view shows it when the form is shown.
     virtual std::unique_ptr<Grid> createGrid(GridEvents& events) = 0;
+    // The input panel control for a form; its view shows it likewise.
+    virtual std::unique_ptr<InputPanel> createInputPanel(InputPanelEvents& events) = 0;
 };
 
 } // namespace component

@@ -141,6 +141,23 @@ const char16_t* const MenuRows[] = {
     u"helpband|0|help|&Hjelp||0|0|1|QEL_HELP|1|||90|3||10|telling",
 };
 
+// The filter dialog's fields: the built-in ones and, below the subgroup box,
+// what to show (the items come from "filter_show"), old items and filling
+// out the counts. Locations and the group can only be picked.
+const char16_t* const DxRows[] = {
+    u"name|db field|db table|format|label|datatype|visible|style|group|left|top|width|height|begingroup|tabindex|disabled",
+    u"storage|x|x|200|Fra lager:|200|1|2|1|96|7|125|20|0|1|0",
+    u"from_location|x|x|200|Fra lokasjon:|200|1|6|1|98|36|125|20|0|2|1",
+    u"to_location|x|x|200|Til lokasjon:|200|1|6|1|98|63|125|20|0|3|1",
+    u"vgroup|x|x|200|Varegruppe:|200|1|6|1|98|90|125|20|0|4|1",
+    u"subgroup|x|x|1|m/subgrupper|200|1|1|1|98|112|18|20|0|5|0",
+    u"toshow|x|x|200|Vis:|200|1|2|1|98|136|125|20|0|6|0",
+    u"old_article|x|x|1|Utgåtte varer|200|1|1|1|98|160|18|20|0|7|0",
+    u"fyllut|x|x|1|Fyll ut antall|200|1|1|1|98|182|18|20|0|8|0",
+    u"btnok|x|x|200|&Hent Utvalg|200|1|8|1|58|210|81|22|0|9|0",
+    u"btncancel|x|x|200|&Avbryt|200|1|8|1|150|210|81|22|0|10|0",
+};
+
 } // namespace
 
 void insertCountLayouts(Database& database)
@@ -148,6 +165,7 @@ void insertCountLayouts(Database& database)
     storeDemoLayout(database, LayoutSet, QStringLiteral("latData"), demoLayoutText(DataRows));
     storeDemoLayout(database, LayoutSet, QStringLiteral("latList"), demoLayoutText(ListRows));
     storeDemoLayout(database, LayoutSet, QStringLiteral("latMenu"), demoLayoutText(MenuRows));
+    storeDemoLayout(database, LayoutSet, QStringLiteral("latDx"), demoLayoutText(DxRows));
 }
 
 } // namespace host::db
