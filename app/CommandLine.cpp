@@ -16,6 +16,12 @@ namespace {
 const QString HelpOption = QStringLiteral("help");
 const QString VersionOption = QStringLiteral("version");
 
+// Every command has it; printed last in its option list.
+QCommandLineOption helpOption()
+{
+    return QCommandLineOption({QStringLiteral("h"), HelpOption}, QStringLiteral("viser denne hjelpen"));
+}
+
 std::map<QString, Command>& registry()
 {
     static std::map<QString, Command> commands;
@@ -127,7 +133,7 @@ std::optional<QString> parse(QCommandLineParser& parser, const Command& command,
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(command.options);
-    parser.addOption(QCommandLineOption({QStringLiteral("h"), HelpOption}, QStringLiteral("viser denne hjelpen")));
+    parser.addOption(helpOption());
     if (auto refusal = misplacedValue(command, args))
         return refusal;
     if (!parser.parse(QStringList{QStringLiteral("storagecount")} + args)) {
@@ -165,7 +171,7 @@ QString usage(const Command& command)
 void printOptions(QTextStream& out, const QList<QCommandLineOption>& options)
 {
     QList<QCommandLineOption> all = options;
-    all << QCommandLineOption({QStringLiteral("h"), HelpOption}, QStringLiteral("viser denne hjelpen"));
+    all << helpOption();
     qsizetype width = 0;
     for (const QCommandLineOption& o : all)
         width = std::max(width, shown(o).size());

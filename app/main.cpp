@@ -7,7 +7,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication::setOrganizationName(QStringLiteral("storagecount"));
     QCoreApplication::setApplicationName(QStringLiteral("storagecount"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(STORAGECOUNT_VERSION));
     host::settings::applyNumberFormatSetting();
     return app::runCommandLine(argc, argv);
 }
