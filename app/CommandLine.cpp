@@ -53,14 +53,6 @@ Found findCommand(const QStringList& args)
     return {};
 }
 
-bool declares(const Command& command, const QString& option)
-{
-    for (const QCommandLineOption& o : command.options)
-        if (o.names().contains(option))
-            return true;
-    return false;
-}
-
 const QCommandLineOption* declaredOption(const Command& command, const QString& name)
 {
     for (const QCommandLineOption& o : command.options)
@@ -299,7 +291,7 @@ int runCommandLine(int& argc, char** argv)
         printHelp(command);
         return 0;
     }
-    if (declares(command, VersionOption) && parser->isSet(VersionOption)) {
+    if (declaredOption(command, VersionOption) && parser->isSet(VersionOption)) {
         QTextStream(stdout) << "storagecount " << STORAGECOUNT_VERSION << "\n";
         return 0;
     }
