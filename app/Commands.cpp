@@ -2,59 +2,39 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <map>
 
 namespace app {
 
-namespace {
-struct Entry {
-    QString usage;
-    Command command;
-    CommandKind kind = CommandKind::Console;
-};
-std::map<QString, Entry>& registry()
+qint64 Arguments::number(const QString& option, qint64 min, qint64 max, qint64 fallback) const
 {
-    static std::map<QString, Entry> commands;
-    return commands;
-}
-} // namespace
-
-CommandRegistrar::CommandRegistrar(const QString& name, const QString& usage, Command command, CommandKind kind)
-{
-    registry()[name] = Entry{usage, std::move(command), kind};
+    const QString given = value(option);
+    if (given.isEmpty())
+        return fallback;
+    bool ok = false;
+    const qint64 n = given.toLongLong(&ok);
+    if (!ok || n < min || n > max)
+        throw UsageError(QStringLiteral("--%1 må være et helt tall fra %2 til %3, ikke «%4»").arg(option).arg(min).arg(max).arg(given));
+    return n;
 }
 
-bool commandNeedsWidgets(const QString& name)
+QString Arguments::company() const
 {
-    const auto it = registry().find(name);
-    return it != registry().end() && it->second.kind == CommandKind::Widgets;
+    const QString given = value(QStringLiteral("db"));
+    return given.isEmpty() ? defaultCompanyPath() : given;
 }
 
-std::optional<Command> findCommand(const QString& name)
+QCommandLineOption dbOption()
 {
-    auto it = registry().find(name);
-    if (it == registry().end())
-        return std::nullopt;
-    return it->second.command;
+    return QCommandLineOption(QStringLiteral("db"),
+                              QStringLiteral("firmaet: en SQLite-fil, postgresql://... eller en libpq-tekst"),
+                              QStringLiteral("FIRMA"));
 }
 
-QStringList commandUsages()
+QCommandLineOption userOption()
 {
-    QStringList usages;
-    for (const auto& [name, entry] : registry())
-        usages << QStringLiteral("storagecount ") + entry.usage;
-    return usages;
+    return QCommandLineOption(QStringLiteral("user"), QStringLiteral("brukerens pålogging i firmaet"),
+                              QStringLiteral("BRUKER"));
 }
-
-QString optionValue(const QStringList& args, const QString& name, const QString& fallback)
-{
-    const qsizetype i = args.indexOf(name);
-    if (i >= 0 && i + 1 < args.size())
-        return args.at(i + 1);
-    return fallback;
-}
-
-bool hasFlag(const QStringList& args, const QString& name) { return args.contains(name); }
 
 QString defaultCompanyPath()
 {
@@ -62,7 +42,5 @@ QString defaultCompanyPath()
     QDir().mkpath(dir);
     return QDir(dir).filePath(QStringLiteral("demo.sqlite"));
 }
-
-QString companyTarget(const QStringList& args) { return optionValue(args, QStringLiteral("--db"), defaultCompanyPath()); }
 
 } // namespace app

@@ -1,33 +1,74 @@
 #pragma once
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
+#include <stdexcept>
 
 namespace app {
 
-// A subcommand of storagecount (demo, lock, sql, bench, ...): gets the
-// arguments after its name, prints what it did, returns the exit code.
-using Command = std::function<int(const QStringList& args)>;
+// Bad usage: a value out of range, a required option left out. Printed as
+// one line, exit code 2 (a failure of the work itself is 1).
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The options and arguments a command was started with, already checked
+// against what it declared.
+class Arguments {
+public:
+    explicit Arguments(const QCommandLineParser& parser) : m_parser(parser) {}
+
+    bool isSet(const QString& option) const { return m_parser.isSet(option); }
+    // The value given, else the declared default, else empty.
+    QString value(const QString& option) const { return m_parser.value(option); }
+    // A whole number in [min, max]: the value given or declared, else
+    // `fallback`; UsageError for anything else.
+    qint64 number(const QString& option, qint64 min, qint64 max, qint64 fallback = 0) const;
+    QString positional(int index) const { return m_parser.positionalArguments().value(index); }
+
+    // The company of --db, else the user's default company.
+    QString company() const;
+    // The login of --user, empty for the system's user.
+    QString user() const { return value(QStringLiteral("user")); }
+
+private:
+    const QCommandLineParser& m_parser;
+};
 
 // A command that shows windows runs under a QApplication, the others under
 // a QCoreApplication.
 enum class CommandKind { Console, Widgets };
 
-struct CommandRegistrar {
-    CommandRegistrar(const QString& name, const QString& usage, Command command,
-                     CommandKind kind = CommandKind::Console);
+struct Positional {
+    QString name; // as shown in the usage line: "SETNING"
+    QString description;
 };
 
-std::optional<Command> findCommand(const QString& name);
-QStringList commandUsages();
-bool commandNeedsWidgets(const QString& name);
+// A subcommand of storagecount: "demo", or "lock hold" under a group. Adding
+// one is declaring it and registering it with a CommandRegistrar; parsing,
+// --help and refusing bad usage are done for every command in one place.
+struct Command {
+    QString name; // empty: the desktop program itself
+    QString summary; // one line for the command list
+    QList<QCommandLineOption> options;
+    QStringList required; // options that must be given
+    QList<Positional> positionals; // each must be given
+    std::function<int(const Arguments&)> run;
+    CommandKind kind = CommandKind::Console;
+};
 
-// "--name value" from the arguments, or the fallback.
-QString optionValue(const QStringList& args, const QString& name, const QString& fallback = {});
-bool hasFlag(const QStringList& args, const QString& name);
-// The company a command works on: --db, else the user's default company.
-QString companyTarget(const QStringList& args);
+struct CommandRegistrar {
+    explicit CommandRegistrar(Command command);
+};
+
+// The options most commands share.
+QCommandLineOption dbOption(); // --db FIRMA
+QCommandLineOption userOption(); // --user BRUKER
+
 QString defaultCompanyPath();
 
 } // namespace app

@@ -10,20 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <limits>
 
 namespace {
-
-qint64 count(const QStringList& args, const QString& name, qint64 fallback)
-{
-    const QString value = app::optionValue(args, name);
-    if (value.isEmpty())
-        return fallback;
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    if (!ok || n < 0)
-        throw host::Error(QStringLiteral("%1 må være et helt tall, ikke «%2»").arg(name, value));
-    return n;
-}
 
 // A company in the target's schema on the server already.
 bool serverCompanyExists(const QString& target)
@@ -37,35 +26,36 @@ bool serverCompanyExists(const QString& target)
     }
 }
 
-int runDemo(const QStringList& args)
+host::db::DemoOptions demoOptions(const app::Arguments& args)
 {
-    const QString target = app::optionValue(args, QStringLiteral("--db"));
-    if (target.isEmpty())
-        throw host::Error(QStringLiteral("demo trenger --db STI"));
-
+    constexpr qint64 Most = 100'000'000;
     host::db::DemoOptions options;
-    options.positions = count(args, QStringLiteral("--positions"), options.positions);
-    options.movements = count(args, QStringLiteral("--movements"), options.positions * 10);
-    options.seed = quint64(count(args, QStringLiteral("--seed"), 1));
-    const QString anchor = app::optionValue(args, QStringLiteral("--anchor"));
-    if (!anchor.isEmpty()) {
-        options.anchor = QDate::fromString(anchor, Qt::ISODate);
-        if (!options.anchor.isValid())
-            throw host::Error(QStringLiteral("--anchor må være en dato som 2024-05-06, ikke «%1»").arg(anchor));
-    } else {
-        options.anchor = QDate::currentDate();
-    }
-    options.login = app::optionValue(args, QStringLiteral("--user"));
+    options.positions = args.number(QStringLiteral("positions"), 0, Most);
+    options.movements = args.number(QStringLiteral("movements"), 0, Most, options.positions * 10);
+    options.seed = quint64(args.number(QStringLiteral("seed"), 0, std::numeric_limits<qint64>::max()));
+    const QString anchor = args.value(QStringLiteral("anchor"));
+    options.anchor = anchor.isEmpty() ? QDate::currentDate() : QDate::fromString(anchor, Qt::ISODate);
+    if (!options.anchor.isValid())
+        throw app::UsageError(QStringLiteral("--anchor må være en dato som 2024-05-06, ikke «%1»").arg(anchor));
+    options.login = args.user();
+    return options;
+}
+
+int runDemo(const app::Arguments& args)
+{
+    const QString target = args.value(QStringLiteral("db"));
+    const host::db::DemoOptions options = demoOptions(args);
+    const bool replace = args.isSet(QStringLiteral("replace"));
 
     const bool postgres = host::db::isPostgresTarget(target);
     if (!postgres && QFileInfo::exists(target)) {
-        if (!app::hasFlag(args, QStringLiteral("--replace")))
+        if (!replace)
             throw host::Error(QStringLiteral("%1 finnes allerede (bruk --replace for å lage den på nytt)").arg(target));
         for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
             QFile::remove(target + suffix);
     }
     if (postgres && serverCompanyExists(target)) {
-        if (!app::hasFlag(args, QStringLiteral("--replace")))
+        if (!replace)
             throw host::Error(QStringLiteral("%1 finnes allerede (bruk --replace for å lage det på nytt)")
                                   .arg(host::db::maskPassword(target)));
         host::db::PostgresDatabase::dropCompany(target);
@@ -84,9 +74,24 @@ int runDemo(const QStringList& args)
     return 0;
 }
 
-app::CommandRegistrar demoCommand(
+const app::CommandRegistrar demoCommand({
     QStringLiteral("demo"),
-    QStringLiteral("demo --positions N [--movements M] [--seed S] [--anchor YYYY-MM-DD] [--user LOGIN] [--replace] --db PATH"),
-    runDemo);
+    QStringLiteral("Lager et demofirma av gitt størrelse; samme frø og dato gir samme firma"),
+    {app::dbOption(),
+     QCommandLineOption(QStringLiteral("positions"), QStringLiteral("antall lagerposisjoner"), QStringLiteral("N"),
+                        QStringLiteral("2000")),
+     QCommandLineOption(QStringLiteral("movements"), QStringLiteral("antall bevegelser (standard 10 per posisjon)"),
+                        QStringLiteral("M")),
+     QCommandLineOption(QStringLiteral("seed"), QStringLiteral("frø for tilfeldige tall"), QStringLiteral("S"),
+                        QStringLiteral("1")),
+     QCommandLineOption(QStringLiteral("anchor"), QStringLiteral("firmaets «i dag» (standard dagens dato)"),
+                        QStringLiteral("ÅÅÅÅ-MM-DD")),
+     QCommandLineOption(QStringLiteral("user"), QStringLiteral("pålogging som får en brukerrad i firmaet"),
+                        QStringLiteral("BRUKER")),
+     QCommandLineOption(QStringLiteral("replace"), QStringLiteral("lager firmaet på nytt om det finnes"))},
+    {QStringLiteral("db")},
+    {},
+    runDemo,
+});
 
 } // namespace

@@ -211,13 +211,9 @@ void scrollTest(gui::GridView& view, int lines)
     bench::report(QStringLiteral("gridscroll_pages_%1_lines").arg(lines), pages, timer.nsecsElapsed() / 1e9);
 }
 
-int runGridDemo(const QStringList& args)
+int runGridDemo(const app::Arguments& args)
 {
-    const int lines = app::optionValue(args, QStringLiteral("--rows"), QStringLiteral("32000")).toInt();
-    if (lines < 1 || lines > 32000) {
-        QTextStream(stderr) << "Feil: --rows må være mellom 1 og 32000\n";
-        return 2;
-    }
+    const int lines = int(args.number(QStringLiteral("rows"), 1, 32000));
     gui::QtUi ui;
     gui::registerView(QStringLiteral("GridDemo"), [](component::Form& form, QWidget* parent) -> gui::FormView* {
         return new GridDemoView(static_cast<GridDemo&>(form), parent);
@@ -228,11 +224,11 @@ int runGridDemo(const QStringList& args)
     QApplication::processEvents();
     demo.grid().setCurrentCell(6, 3);
 
-    if (args.contains(QStringLiteral("--scroll-test"))) {
+    if (args.isSet(QStringLiteral("scroll-test"))) {
         scrollTest(*view->gridView(), lines);
         return 0;
     }
-    const QString screenshot = app::optionValue(args, QStringLiteral("--screenshot"));
+    const QString screenshot = args.value(QStringLiteral("screenshot"));
     if (!screenshot.isEmpty()) {
         if (!view->grab().save(screenshot)) {
             QTextStream(stderr) << "Feil: kunne ikke skrive " << screenshot << "\n";
@@ -245,8 +241,18 @@ int runGridDemo(const QStringList& args)
     return QApplication::exec();
 }
 
-const app::CommandRegistrar griddemo(QStringLiteral("griddemo"),
-                                     QStringLiteral("griddemo [--rows N] [--screenshot FIL] [--scroll-test]"),
-                                     runGridDemo, app::CommandKind::Widgets);
+const app::CommandRegistrar griddemo({
+    QStringLiteral("griddemo"),
+    QStringLiteral("Tellearkets rutenett over oppdiktede linjer (tegning og rulling)"),
+    {QCommandLineOption(QStringLiteral("rows"), QStringLiteral("antall linjer, 1 til 32000"), QStringLiteral("N"),
+                        QStringLiteral("32000")),
+     QCommandLineOption(QStringLiteral("screenshot"), QStringLiteral("lagrer vinduet som bilde og avslutter"),
+                        QStringLiteral("FIL.png")),
+     QCommandLineOption(QStringLiteral("scroll-test"), QStringLiteral("blar gjennom alle linjene og skriver tiden"))},
+    {},
+    {},
+    runGridDemo,
+    app::CommandKind::Widgets,
+});
 
 } // namespace

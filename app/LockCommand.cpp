@@ -11,10 +11,10 @@
 
 namespace {
 
-std::unique_ptr<host::Session> openCompany(const QStringList& args)
+std::unique_ptr<host::Session> openCompany(const app::Arguments& args)
 {
-    auto session = std::make_unique<host::Session>(host::db::openDatabase(app::companyTarget(args)),
-                                                   host::SessionOptions{app::optionValue(args, QStringLiteral("--user")), {}});
+    auto session = std::make_unique<host::Session>(host::db::openDatabase(args.company()),
+                                                   host::SessionOptions{args.user(), {}});
     host::registerStandardObjects(*session);
     return session;
 }
@@ -29,16 +29,16 @@ std::unique_ptr<host::qelSyncLib::qelSync> syncObject(host::Session& us)
 
 // Holds a lock for a while, as order posting would: the other side of the
 // count sheet's pauses, for tests and operators.
-int hold(const QStringList& args)
+int hold(const app::Arguments& args)
 {
     bool ok = false;
-    const qint32 kind = args.value(0).toInt(&ok);
+    const qint32 kind = args.positional(0).toInt(&ok);
     if (!ok)
-        throw host::Error(QStringLiteral("lock hold trenger en låstype, f.eks. 10001"));
-    const double seconds = app::optionValue(args, QStringLiteral("--seconds"), QStringLiteral("60")).toDouble(&ok);
+        throw app::UsageError(QStringLiteral("TYPE må være en låstype som 10001, ikke «%1»").arg(args.positional(0)));
+    const double seconds = args.value(QStringLiteral("seconds")).toDouble(&ok);
     if (!ok || seconds < 0)
-        throw host::Error(QStringLiteral("--seconds må være et tall"));
-    const QString description = app::optionValue(args, QStringLiteral("--description"), QStringLiteral("storagecount lock hold"));
+        throw app::UsageError(QStringLiteral("--seconds må være et tall av sekunder"));
+    const QString description = args.value(QStringLiteral("description"));
 
     auto us = openCompany(args);
     auto sync = syncObject(*us);
@@ -59,7 +59,7 @@ int hold(const QStringList& args)
     return 0;
 }
 
-int list(const QStringList& args)
+int list(const app::Arguments& args)
 {
     auto us = openCompany(args);
     auto sync = syncObject(*us);
@@ -69,18 +69,26 @@ int list(const QStringList& args)
     return 0;
 }
 
-int runLock(const QStringList& args)
-{
-    const QString action = args.value(0);
-    if (action == QLatin1String("hold"))
-        return hold(args.mid(1));
-    if (action == QLatin1String("list"))
-        return list(args.mid(1));
-    throw host::Error(QStringLiteral("Bruk: storagecount lock hold TYPE --seconds S | lock list"));
-}
+const app::CommandRegistrar holdCommand({
+    QStringLiteral("lock hold"),
+    QStringLiteral("Holder en systemlås en stund, som ordreoppdateringen gjør"),
+    {app::dbOption(), app::userOption(),
+     QCommandLineOption(QStringLiteral("seconds"), QStringLiteral("så lenge låsen holdes"), QStringLiteral("S"),
+                        QStringLiteral("60")),
+     QCommandLineOption(QStringLiteral("description"), QStringLiteral("teksten låsen vises med"), QStringLiteral("TEKST"),
+                        QStringLiteral("storagecount lock hold"))},
+    {},
+    {{QStringLiteral("TYPE"), QStringLiteral("låstypen, f.eks. 10001 (ordreoppdatering) eller 10002 (lagertelling)")}},
+    hold,
+});
 
-app::CommandRegistrar lockCommand(QStringLiteral("lock"),
-                                  QStringLiteral("lock hold KIND --seconds S [--description TEXT] [--db PATH] | lock list [--db PATH]"),
-                                  runLock);
+const app::CommandRegistrar listCommand({
+    QStringLiteral("lock list"),
+    QStringLiteral("Viser firmaets systemlåser"),
+    {app::dbOption(), app::userOption()},
+    {},
+    {},
+    list,
+});
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/Commands.h"
 #include "component/common/Help.h"
 #include "component/entry/StorageCount.h"
 #include "component/sheet/frmCount.h"
@@ -20,8 +19,6 @@
 namespace app {
 
 namespace {
-// --screenshot PATH: the sheet's window is saved as a picture once it is
-// drawn, and the program ends.
 void screenshotLater(gui::QtUi& ui, component::StorageCount& entry, const QString& path)
 {
     QTimer::singleShot(1500, qApp, [&ui, &entry, path] {
@@ -36,7 +33,7 @@ void screenshotLater(gui::QtUi& ui, component::StorageCount& entry, const QStrin
 }
 } // namespace
 
-int runDesktop(const QString& companyTarget, const QString& userName)
+int runDesktop(const QString& companyTarget, const QString& userName, const QString& screenshot)
 {
     host::settings::applyNumberFormatSetting();
     std::unique_ptr<host::Session> session;
@@ -69,7 +66,6 @@ int runDesktop(const QString& companyTarget, const QString& userName)
         return 1;
     }
 
-    const QString screenshot = optionValue(QCoreApplication::arguments(), QStringLiteral("--screenshot"));
     if (!screenshot.isEmpty())
         screenshotLater(ui, entry, screenshot);
     return QApplication::exec();

@@ -11,9 +11,9 @@ namespace {
 // Saves the sheet that a cut-off save left in the user's settings, as the
 // window would at its next start: the operator's way to finish a save
 // without opening the window (and the crash tests' second program).
-int runSaveSheet(const QStringList& args)
+int runSaveSheet(const app::Arguments& args)
 {
-    app::ConsoleSheet console(app::companyTarget(args));
+    app::ConsoleSheet console(args.company());
     component::frmCount& sheet = console.sheet();
     const int lines = sheet.lines().RowCount();
     QTextStream(stdout) << "Lagret telleark: " << lines << " linjer" << Qt::endl;
@@ -25,7 +25,13 @@ int runSaveSheet(const QStringList& args)
     return 0;
 }
 
-app::CommandRegistrar saveSheetCommand(QStringLiteral("savesheet"), QStringLiteral("savesheet [--db PATH]"),
-                                       runSaveSheet);
+const app::CommandRegistrar saveSheetCommand({
+    QStringLiteral("savesheet"),
+    QStringLiteral("Lagrer tellearket en avbrutt lagring etterlot, uten vindu"),
+    {app::dbOption()},
+    {},
+    {},
+    runSaveSheet,
+});
 
 } // namespace

@@ -34,13 +34,12 @@ bool changesRows(const QString& sql)
 
 // Runs one host-dialect statement through the session, as the component
 // does, and prints the rows as TSV under a line of field names.
-int runSql(const QStringList& args)
+int runSql(const app::Arguments& args)
 {
-    const QString sql = args.value(0);
-    if (sql.trimmed().isEmpty() || sql.startsWith(QLatin1String("--")))
-        throw host::Error(QStringLiteral("sql trenger en setning, f.eks. storagecount sql \"select navn from c..lager\""));
-    host::Session us(host::db::openDatabase(app::companyTarget(args)),
-                     host::SessionOptions{app::optionValue(args, QStringLiteral("--user")), {}});
+    const QString sql = args.positional(0);
+    if (sql.trimmed().isEmpty())
+        throw app::UsageError(QStringLiteral("sql trenger en setning, f.eks. storagecount sql \"select navn from c..lager\""));
+    host::Session us(host::db::openDatabase(args.company()), host::SessionOptions{args.user(), {}});
     QTextStream out(stdout);
     if (changesRows(sql)) {
         out << us.db().execute(sql) << " rader endret" << Qt::endl;
@@ -61,7 +60,13 @@ int runSql(const QStringList& args)
     return 0;
 }
 
-app::CommandRegistrar sqlCommand(QStringLiteral("sql"), QStringLiteral("sql \"<setning>\" [--db PATH] [--user LOGIN]"),
-                                 runSql);
+const app::CommandRegistrar sqlCommand({
+    QStringLiteral("sql"),
+    QStringLiteral("Kjører én setning i vertens SQL gjennom sesjonen, skriver radene som TSV"),
+    {app::dbOption(), app::userOption()},
+    {},
+    {{QStringLiteral("SETNING"), QStringLiteral("setningen, f.eks. \"select navn from c..lager\"")}},
+    runSql,
+});
 
 } // namespace

@@ -6,12 +6,7 @@
 
 namespace bench {
 
-// `storagecount bench NAME [options]` runs the benchmark registered under NAME.
-struct BenchRegistrar {
-    BenchRegistrar(const QString& name, const QString& usage, app::Command run);
-};
-
-// One result line: "<name> <n> <seconds> <per-second>".
+// One result line of `storagecount bench NAME`: "<name> <n> <seconds> <per-second>".
 void report(const QString& name, qint64 n, double seconds);
 
 } // namespace bench

@@ -18,12 +18,10 @@ namespace {
 // a moment 30 days back (leaving the date field, as the user does), beside
 // the same book stocks asked of the stock library alone and the same number
 // of indexed sums run as bare prepared SQLite statements.
-int runRecomputeBench(const QStringList& args)
+int runRecomputeBench(const app::Arguments& args)
 {
-    const QString company = app::optionValue(args, QStringLiteral("--db"));
-    const int lines = app::optionValue(args, QStringLiteral("--lines"), QStringLiteral("32000")).toInt();
-    if (company.isEmpty() || lines <= 0 || lines > 32000)
-        throw host::Error(QStringLiteral("bench recompute trenger --db STI [--lines N], N høyst 32000"));
+    const QString company = args.value(QStringLiteral("db"));
+    const int lines = int(args.number(QStringLiteral("lines"), 1, 32000));
 
     host::Session us(host::db::openDatabase(company));
     host::registerStandardObjects(us);
@@ -96,7 +94,15 @@ int runRecomputeBench(const QStringList& args)
     return 0;
 }
 
-bench::BenchRegistrar registrar(QStringLiteral("recompute"), QStringLiteral("recompute --db PATH [--lines N]"),
-                                runRecomputeBench);
+const app::CommandRegistrar registrar({
+    QStringLiteral("bench recompute"),
+    QStringLiteral("Måler ny beregning av N linjer for et tidspunkt 30 dager tilbake"),
+    {app::dbOption(),
+     QCommandLineOption(QStringLiteral("lines"), QStringLiteral("antall linjer, 1 til 32000"), QStringLiteral("N"),
+                        QStringLiteral("32000"))},
+    {QStringLiteral("db")},
+    {},
+    runRecomputeBench,
+});
 
 } // namespace

@@ -52,12 +52,10 @@ std::vector<Line> pickLines(host::Session& us, int n)
 // and writes as bare prepared SQLite statements on another copy: per line
 // the position's in and out, one count line inserted and the position
 // updated, each line in its own transaction as the stock library commits it.
-int runSaveBench(const QStringList& args)
+int runSaveBench(const app::Arguments& args)
 {
-    const QString company = app::optionValue(args, QStringLiteral("--db"));
-    const int n = app::optionValue(args, QStringLiteral("--lines"), QStringLiteral("32000")).toInt();
-    if (company.isEmpty() || n <= 0 || n > 32000)
-        throw host::Error(QStringLiteral("bench save trenger --db STI [--lines N], N opp til 32000"));
+    const QString company = args.value(QStringLiteral("db"));
+    const int n = int(args.number(QStringLiteral("lines"), 1, 32000));
     QTemporaryDir dir;
     // The stored copy of the sheet goes to this run's own settings.
     qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
@@ -142,6 +140,15 @@ int runSaveBench(const QStringList& args)
     return 0;
 }
 
-bench::BenchRegistrar registrar(QStringLiteral("save"), QStringLiteral("save --db PATH [--lines N]"), runSaveBench);
+const app::CommandRegistrar registrar({
+    QStringLiteral("bench save"),
+    QStringLiteral("Måler lagringen av N linjer mot de samme skrivingene direkte i SQLite"),
+    {app::dbOption(),
+     QCommandLineOption(QStringLiteral("lines"), QStringLiteral("antall linjer, 1 til 32000"), QStringLiteral("N"),
+                        QStringLiteral("32000"))},
+    {QStringLiteral("db")},
+    {},
+    runSaveBench,
+});
 
 } // namespace

@@ -78,12 +78,10 @@ double seconds(const std::function<void()>& run)
 // The statement shapes an import or a save repeats once per line, through
 // HostDb (tokenize, find the rewrite by shape, bind, step, convert) and as
 // hand-prepared SQLite statements; reports both and their ratio.
-int runStatementBench(const QStringList& args)
+int runStatementBench(const app::Arguments& args)
 {
-    const QString company = app::optionValue(args, QStringLiteral("--db"));
-    const int n = app::optionValue(args, QStringLiteral("--n"), QStringLiteral("20000")).toInt();
-    if (company.isEmpty() || n <= 0)
-        throw host::Error(QStringLiteral("bench statements trenger --db STI [--n N]"));
+    const QString company = args.value(QStringLiteral("db"));
+    const int n = int(args.number(QStringLiteral("n"), 1, 10'000'000));
     if (host::db::isPostgresTarget(company))
         return bench::runPostgresStatementBench(company, n);
     auto database = host::db::openDatabase(company);
@@ -176,7 +174,15 @@ int runStatementBench(const QStringList& args)
     return 0;
 }
 
-bench::BenchRegistrar statementBench(QStringLiteral("statements"), QStringLiteral("statements --db PATH [--n N]"),
-                                     runStatementBench);
+const app::CommandRegistrar statementBench({
+    QStringLiteral("bench statements"),
+    QStringLiteral("Måler setningene importen og lagringen gjentar, mot rene setninger"),
+    {app::dbOption(),
+     QCommandLineOption(QStringLiteral("n"), QStringLiteral("antall setninger av hver form"), QStringLiteral("N"),
+                        QStringLiteral("20000"))},
+    {QStringLiteral("db")},
+    {},
+    runStatementBench,
+});
 
 } // namespace

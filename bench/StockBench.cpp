@@ -20,12 +20,10 @@ struct Position {
 // The position look-up, book stock at a moment and adjustment of the stock
 // library on a copy of a company (the adjustments commit, as a save does),
 // beside the same look-up as bare prepared SQLite statements.
-int runStockBench(const QStringList& args)
+int runStockBench(const app::Arguments& args)
 {
-    const QString company = app::optionValue(args, QStringLiteral("--db"));
-    const int n = app::optionValue(args, QStringLiteral("--n"), QStringLiteral("20000")).toInt();
-    if (company.isEmpty() || n <= 0)
-        throw host::Error(QStringLiteral("bench stock trenger --db STI [--n N]"));
+    const QString company = args.value(QStringLiteral("db"));
+    const int n = int(args.number(QStringLiteral("n"), 1, 10'000'000));
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("firma.sqlite"));
     if (!QFile::copy(company, copy))
@@ -94,6 +92,15 @@ int runStockBench(const QStringList& args)
     return 0;
 }
 
-bench::BenchRegistrar registrar(QStringLiteral("stock"), QStringLiteral("stock --db PATH [--n N]"), runStockBench);
+const app::CommandRegistrar registrar({
+    QStringLiteral("bench stock"),
+    QStringLiteral("Måler lagerbibliotekets oppslag, beholdning og justering"),
+    {app::dbOption(),
+     QCommandLineOption(QStringLiteral("n"), QStringLiteral("antall lagerposisjoner"), QStringLiteral("N"),
+                        QStringLiteral("20000"))},
+    {QStringLiteral("db")},
+    {},
+    runStockBench,
+});
 
 } // namespace

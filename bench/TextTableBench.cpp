@@ -24,12 +24,10 @@ QString sheetText(int rows)
     return t.Text();
 }
 
-int runTextTableBench(const QStringList& args)
+int runTextTableBench(const app::Arguments& args)
 {
-    const int rows = app::optionValue(args, QStringLiteral("--rows"), QStringLiteral("32000")).toInt();
-    const int rounds = app::optionValue(args, QStringLiteral("--rounds"), QStringLiteral("10")).toInt();
-    if (rows <= 0 || rounds <= 0)
-        return 2;
+    const int rows = int(args.number(QStringLiteral("rows"), 1, 1'000'000));
+    const int rounds = int(args.number(QStringLiteral("rounds"), 1, 1000));
     const QString text = sheetText(rows);
 
     QElapsedTimer timer;
@@ -62,7 +60,16 @@ int runTextTableBench(const QStringList& args)
     return 0;
 }
 
-bench::BenchRegistrar registrar(QStringLiteral("texttable"), QStringLiteral("texttable [--rows N] [--rounds R]"),
-                                runTextTableBench);
+const app::CommandRegistrar registrar({
+    QStringLiteral("bench texttable"),
+    QStringLiteral("Måler teksttabellens lesing, skriving og sortering"),
+    {QCommandLineOption(QStringLiteral("rows"), QStringLiteral("antall linjer"), QStringLiteral("N"),
+                        QStringLiteral("32000")),
+     QCommandLineOption(QStringLiteral("rounds"), QStringLiteral("antall runder"), QStringLiteral("R"),
+                        QStringLiteral("10"))},
+    {},
+    {},
+    runTextTableBench,
+});
 
 } // namespace

@@ -12,7 +12,6 @@ public:
     QDateTime now() const { return m_fixed ? *m_fixed : QDateTime::currentDateTime(); }
     QDate today() const { return now().date(); }
     void setFixed(const QDateTime& moment) { m_fixed = moment; }
-    void setReal() { m_fixed.reset(); }
 
 private:
     std::optional<QDateTime> m_fixed;

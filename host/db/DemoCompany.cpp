@@ -218,103 +218,102 @@ QString aisleName(int index)
     return name;
 }
 
-} // namespace
+struct Storage {
+    int id;
+    QString name;
+    std::vector<int> locations;
+};
 
-DemoSummary buildDemoCompany(Database& database, const DemoOptions& options)
-{
-    if (options.positions < 0 || options.movements < 0)
-        throw DbError("Antall posisjoner og bevegelser kan ikke være negativt");
-    const QDate anchor = options.anchor.isValid() ? options.anchor : QDate::currentDate();
-    const Rows existing = database.query(QStringLiteral("select count(*) from varer"));
-    if (!existing.rows.empty() && existing.rows.front().front().toLongLong() > 0)
-        throw DbError("Firmadatabasen har allerede varer; demofirmaet lages bare i en tom database");
+struct Reservation {
+    int position;
+    Amount quantity;
+};
 
-    DemoSummary summary;
-    if (database.backend() == Backend::Sqlite) {
-        // A load of this size spills the default page cache to disk over and over.
-        database.execute(QStringLiteral("pragma cache_size = -524288"));
-    }
-    Transaction transaction(database);
-
-    // Company and users.
-    {
-        BulkInsert firma(database, QStringLiteral("firma"),
-                         {QStringLiteral("nummer"), QStringLiteral("navn"), QStringLiteral("datoformat")});
-        firma.add({1, text("Demo Handel AS"), QStringLiteral("dmy")});
-        firma.finish();
-    }
-    {
-        BulkInsert users(database, QStringLiteral("brukere"), {QStringLiteral("brukernavn"), QStringLiteral("navn")});
-        const QString login = options.login.isEmpty() ? qEnvironmentVariable("USER", QStringLiteral("demo")) : options.login;
-        users.add({login, text("Lagerleder (%1)").arg(login)});
-        if (login != QLatin1String("demo"))
-            users.add({QStringLiteral("demo"), text("Demo Bruker")});
-        users.finish();
-        BulkInsert stores(database, QStringLiteral("StoreToUser"), {QStringLiteral("UserID"), QStringLiteral("storeid")});
-        stores.add({1, 1});
-        if (users.count() > 1)
-            stores.add({2, 2});
-        stores.finish();
-    }
-
-    // Item groups, parents first.
-    {
-        BulkInsert groups(database, QStringLiteral("varegruppe"),
-                          {QStringLiteral("kode"), QStringLiteral("navn"), QStringLiteral("overgruppe")});
-        for (const Group& g : Groups)
-            groups.add({text(g.code), text(g.name), g.parent ? QVariant(text(g.parent)) : QVariant()});
-        groups.finish();
-    }
-
-    // Storages and locations.
-    struct Storage {
-        int id;
-        QString name;
-        std::vector<int> locations;
-    };
-    std::vector<Storage> storages = {{1, text("Hovedlager"), {}},
-                                     {2, text("Butikk Oslo"), {}},
-                                     {3, text("Butikk Bergen"), {}},
-                                     {4, text("Ytterlager Alnabru"), {}},
-                                     {5, text("Returlager"), {}}};
-    {
-        BulkInsert lager(database, QStringLiteral("lager"), {QStringLiteral("navn")});
-        for (const Storage& s : storages)
-            lager.add({s.name});
-        lager.finish();
-
-        BulkInsert locations(database, QStringLiteral("varelokasjon"), {QStringLiteral("navn"), QStringLiteral("lagerid")});
-        int nextId = 0;
-        auto addLocation = [&](Storage& storage, const QString& name) {
-            locations.add({name, storage.id});
-            storage.locations.push_back(++nextId);
-        };
-        const qint64 p = options.positions;
-        const int mainCount = int(std::clamp<qint64>(p * 10 / 21 / 12 + 1, 6, 50000));
-        for (int k = 0; k < mainCount; ++k)
-            addLocation(storages[0], QStringLiteral("%1-%2-%3").arg(aisleName(k / 160)).arg((k / 4) % 40 + 1, 2, 10, QLatin1Char('0')).arg(k % 4 + 1));
-        const int osloCount = int(std::clamp<qint64>(p * 4 / 21 / 25 + 1, 4, 5000));
-        for (int k = 0; k < osloCount; ++k)
-            addLocation(storages[1], QStringLiteral("Reol %1").arg(k + 1, 3, 10, QLatin1Char('0')));
-        const int bergenCount = int(std::clamp<qint64>(p * 3 / 21 / 25 + 1, 4, 5000));
-        for (int k = 0; k < bergenCount; ++k)
-            addLocation(storages[2], QStringLiteral("Hylle %1").arg(k + 1, 3, 10, QLatin1Char('0')));
-        for (const char* name : {"Retur inn", "Karantene", "Reklamasjon"})
-            addLocation(storages[4], text(name));
-        // An old location that lost its storage.
-        locations.add({text("Mottak (gammel)"), QVariant()});
-        ++nextId;
-        locations.finish();
-        summary.locations = locations.count();
-    }
-
-    // Items and their positions.
-    Rng itemRng(options.seed ^ 0x1000);
-    Rng positionRng(options.seed ^ 0x2000);
+// The items and their stock positions, before any movement.
+struct Stock {
     std::vector<Item> items;
     std::vector<Position> positions;
-    positions.reserve(size_t(options.positions));
-    while (qint64(positions.size()) < options.positions) {
+    const QString& itemOf(int position) const { return items[size_t(positions[size_t(position)].item)].number; }
+};
+
+QVariant amountValue(const Amount& a)
+{
+    return a.isWhole() ? QVariant(qlonglong(a.truncated())) : QVariant(a.toDouble());
+}
+
+void insertCompanyAndUsers(Database& database, const QString& wantedLogin)
+{
+    BulkInsert firma(database, QStringLiteral("firma"),
+                     {QStringLiteral("nummer"), QStringLiteral("navn"), QStringLiteral("datoformat")});
+    firma.add({1, text("Demo Handel AS"), QStringLiteral("dmy")});
+    firma.finish();
+
+    BulkInsert users(database, QStringLiteral("brukere"), {QStringLiteral("brukernavn"), QStringLiteral("navn")});
+    const QString login = wantedLogin.isEmpty() ? qEnvironmentVariable("USER", QStringLiteral("demo")) : wantedLogin;
+    users.add({login, text("Lagerleder (%1)").arg(login)});
+    if (login != QLatin1String("demo"))
+        users.add({QStringLiteral("demo"), text("Demo Bruker")});
+    users.finish();
+    BulkInsert stores(database, QStringLiteral("StoreToUser"), {QStringLiteral("UserID"), QStringLiteral("storeid")});
+    stores.add({1, 1});
+    if (users.count() > 1)
+        stores.add({2, 2});
+    stores.finish();
+}
+
+// Parents first.
+void insertItemGroups(Database& database)
+{
+    BulkInsert groups(database, QStringLiteral("varegruppe"),
+                      {QStringLiteral("kode"), QStringLiteral("navn"), QStringLiteral("overgruppe")});
+    for (const Group& g : Groups)
+        groups.add({text(g.code), text(g.name), g.parent ? QVariant(text(g.parent)) : QVariant()});
+    groups.finish();
+}
+
+// The storages with as many locations as `positions` positions need; the
+// number of locations written.
+qint64 insertStoragesAndLocations(Database& database, std::vector<Storage>& storages, qint64 positions)
+{
+    BulkInsert lager(database, QStringLiteral("lager"), {QStringLiteral("navn")});
+    for (const Storage& s : storages)
+        lager.add({s.name});
+    lager.finish();
+
+    BulkInsert locations(database, QStringLiteral("varelokasjon"), {QStringLiteral("navn"), QStringLiteral("lagerid")});
+    int nextId = 0;
+    auto addLocation = [&](Storage& storage, const QString& name) {
+        locations.add({name, storage.id});
+        storage.locations.push_back(++nextId);
+    };
+    const qint64 p = positions;
+    const int mainCount = int(std::clamp<qint64>(p * 10 / 21 / 12 + 1, 6, 50000));
+    for (int k = 0; k < mainCount; ++k)
+        addLocation(storages[0], QStringLiteral("%1-%2-%3").arg(aisleName(k / 160)).arg((k / 4) % 40 + 1, 2, 10, QLatin1Char('0')).arg(k % 4 + 1));
+    const int osloCount = int(std::clamp<qint64>(p * 4 / 21 / 25 + 1, 4, 5000));
+    for (int k = 0; k < osloCount; ++k)
+        addLocation(storages[1], QStringLiteral("Reol %1").arg(k + 1, 3, 10, QLatin1Char('0')));
+    const int bergenCount = int(std::clamp<qint64>(p * 3 / 21 / 25 + 1, 4, 5000));
+    for (int k = 0; k < bergenCount; ++k)
+        addLocation(storages[2], QStringLiteral("Hylle %1").arg(k + 1, 3, 10, QLatin1Char('0')));
+    for (const char* name : {"Retur inn", "Karantene", "Reklamasjon"})
+        addLocation(storages[4], text(name));
+    // An old location that lost its storage.
+    locations.add({text("Mottak (gammel)"), QVariant()});
+    ++nextId;
+    locations.finish();
+    return locations.count();
+}
+
+// Items until there are `wanted` positions, each item in up to three kinds
+// of place.
+Stock chooseItemsAndPositions(qint64 wanted, const std::vector<Storage>& storages, Rng& itemRng, Rng& positionRng)
+{
+    Stock stock;
+    std::vector<Item>& items = stock.items;
+    std::vector<Position>& positions = stock.positions;
+    positions.reserve(size_t(wanted));
+    while (qint64(positions.size()) < wanted) {
         Item item;
         item.templ = itemRng.below(int(Templates.size()));
         item.number = QString::number(10000 + items.size());
@@ -324,11 +323,11 @@ DemoSummary buildDemoCompany(Database& database, const DemoOptions& options)
         items.push_back(item);
 
         const int r = positionRng.below(100);
-        int wanted = r < 2 ? 0 : r < 57 ? 1 : r < 87 ? 2 : 3;
+        int count = r < 2 ? 0 : r < 57 ? 1 : r < 87 ? 2 : 3;
         if (itemIndex < SlotCount)
-            wanted = 1;
+            count = 1;
         bool used[SlotCount] = {};
-        for (int k = 0; k < wanted && qint64(positions.size()) < options.positions; ++k) {
+        for (int k = 0; k < count && qint64(positions.size()) < wanted; ++k) {
             // The first items cover every kind of place, so even a tiny company has them all.
             int slot = (itemIndex < SlotCount && k == 0) ? itemIndex : pickSlot(positionRng);
             for (int tries = 0; used[slot] && tries < SlotCount; ++tries)
@@ -350,155 +349,167 @@ DemoSummary buildDemoCompany(Database& database, const DemoOptions& options)
             positions.push_back(pos);
         }
     }
-    summary.positions = qint64(positions.size());
+    return stock;
+}
 
-    {
-        BulkInsert varer(database, QStringLiteral("varer"),
-                         {QStringLiteral("varenr"), QStringLiteral("varenavn1"), QStringLiteral("lagertype"),
-                          QStringLiteral("enhet"), QStringLiteral("omregningsfaktor"), QStringLiteral("basisenhet"),
-                          QStringLiteral("varegruppe"), QStringLiteral("utgaatt")});
-        // Rows that name an item go in once every item is there.
-        std::vector<std::array<QVariant, 3>> units, packings;
-        std::vector<std::array<QVariant, 2>> eans;
-        bool firstCarton = true;
-        for (size_t i = 0; i < items.size(); ++i) {
-            const Item& item = items[i];
-            const ItemTemplate& t = Templates[size_t(item.templ)];
-            const QString name = text(t.stem) + QLatin1Char(' ') + text(itemRng.pick(t.variants)) + QLatin1Char(' ')
-                + text(itemRng.pick(Brands));
-            // Some items have gone out of the range (the first one always, once the
-            // kinds of place are covered).
-            const bool old = i == SlotCount || (i > SlotCount && itemRng.percent(3));
-            varer.add({item.number, name, 0, text(t.unit), item.factor, text(t.baseUnit), text(t.group), old ? 1 : 0});
-            if (item.factor != 1) {
-                units.push_back({item.number, text(t.baseUnit), 1});
-                units.push_back({item.number, text(t.unit), item.factor});
-                if (firstCarton || i % 25 == 0)
-                    packings.push_back({item.number, text("Pall"), item.factor * 60});
-                firstCarton = false;
-            }
-            if (i < SlotCount || itemRng.percent(90))
-                eans.push_back({ean13(4, qint64(i)), item.number});
-            if (item.factor != 1 && itemRng.percent(50))
-                eans.push_back({ean13(5, qint64(i)), item.number}); // the carton's own code
+// The items with their units, pallets and EAN codes, and two that keep no
+// stock; the number of items written.
+qint64 insertItems(Database& database, const std::vector<Item>& items, Rng& itemRng)
+{
+    BulkInsert varer(database, QStringLiteral("varer"),
+                     {QStringLiteral("varenr"), QStringLiteral("varenavn1"), QStringLiteral("lagertype"),
+                      QStringLiteral("enhet"), QStringLiteral("omregningsfaktor"), QStringLiteral("basisenhet"),
+                      QStringLiteral("varegruppe"), QStringLiteral("utgaatt")});
+    // Rows that name an item go in once every item is there.
+    std::vector<std::array<QVariant, 3>> units, packings;
+    std::vector<std::array<QVariant, 2>> eans;
+    bool firstCarton = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        const ItemTemplate& t = Templates[size_t(item.templ)];
+        const QString name = text(t.stem) + QLatin1Char(' ') + text(itemRng.pick(t.variants)) + QLatin1Char(' ')
+            + text(itemRng.pick(Brands));
+        // Some items have gone out of the range (the first one always, once the
+        // kinds of place are covered).
+        const bool old = i == SlotCount || (i > SlotCount && itemRng.percent(3));
+        varer.add({item.number, name, 0, text(t.unit), item.factor, text(t.baseUnit), text(t.group), old ? 1 : 0});
+        if (item.factor != 1) {
+            units.push_back({item.number, text(t.baseUnit), 1});
+            units.push_back({item.number, text(t.unit), item.factor});
+            if (firstCarton || i % 25 == 0)
+                packings.push_back({item.number, text("Pall"), item.factor * 60});
+            firstCarton = false;
         }
-        // Items that keep no stock.
-        varer.add({QStringLiteral("FRAKT"), text("Frakt og levering"), 3, QStringLiteral("STK"), 1, QStringLiteral("STK"),
-                   QStringLiteral("90"), 0});
-        varer.add({QStringLiteral("GEBYR"), text("Ekspedisjonsgebyr"), 3, QStringLiteral("STK"), 1, QStringLiteral("STK"),
-                   QStringLiteral("90"), 0});
-        varer.finish();
-        summary.items = varer.count();
-
-        BulkInsert unitRows(database, QStringLiteral("vareenhet"),
-                            {QStringLiteral("varenr"), QStringLiteral("enhet"), QStringLiteral("antall_basis")});
-        for (const auto& r : units)
-            unitRows.add({r[0], r[1], r[2]});
-        unitRows.finish();
-        BulkInsert eanRows(database, QStringLiteral("EAN_NR"), {QStringLiteral("EAN"), QStringLiteral("varenr")});
-        for (const auto& r : eans)
-            eanRows.add({r[0], r[1]});
-        eanRows.finish();
-        BulkInsert packingRows(database, QStringLiteral("VarePakning"),
-                               {QStringLiteral("varenr"), QStringLiteral("navn"), QStringLiteral("antall")});
-        for (const auto& r : packings)
-            packingRows.add({r[0], r[1], r[2]});
-        packingRows.finish();
+        if (i < SlotCount || itemRng.percent(90))
+            eans.push_back({ean13(4, qint64(i)), item.number});
+        if (item.factor != 1 && itemRng.percent(50))
+            eans.push_back({ean13(5, qint64(i)), item.number}); // the carton's own code
     }
+    // Items that keep no stock.
+    varer.add({QStringLiteral("FRAKT"), text("Frakt og levering"), 3, QStringLiteral("STK"), 1, QStringLiteral("STK"),
+               QStringLiteral("90"), 0});
+    varer.add({QStringLiteral("GEBYR"), text("Ekspedisjonsgebyr"), 3, QStringLiteral("STK"), 1, QStringLiteral("STK"),
+               QStringLiteral("90"), 0});
+    varer.finish();
 
-    // Movements: a share per position, weighted by how busy it is.
-    Rng moveRng(options.seed ^ 0x3000);
+    BulkInsert unitRows(database, QStringLiteral("vareenhet"),
+                        {QStringLiteral("varenr"), QStringLiteral("enhet"), QStringLiteral("antall_basis")});
+    for (const auto& r : units)
+        unitRows.add({r[0], r[1], r[2]});
+    unitRows.finish();
+    BulkInsert eanRows(database, QStringLiteral("EAN_NR"), {QStringLiteral("EAN"), QStringLiteral("varenr")});
+    for (const auto& r : eans)
+        eanRows.add({r[0], r[1]});
+    eanRows.finish();
+    BulkInsert packingRows(database, QStringLiteral("VarePakning"),
+                           {QStringLiteral("varenr"), QStringLiteral("navn"), QStringLiteral("antall")});
+    for (const auto& r : packings)
+        packingRows.add({r[0], r[1], r[2]});
+    packingRows.finish();
+    return varer.count();
+}
+
+// A share of `count` movements per position, weighted by how busy it is;
+// unsigned quantities, sorted position by position in time order.
+std::vector<Move> planMovements(qint64 count, const Stock& stock, Rng& moveRng)
+{
+    const std::vector<Position>& positions = stock.positions;
     std::vector<Move> moves;
-    moves.reserve(size_t(options.movements));
-    if (!positions.empty() && options.movements > 0) {
-        std::vector<int> weight(positions.size());
-        qint64 totalWeight = 0;
-        for (int& w : weight) {
-            w = moveRng.percent(3) ? 0 : 1 + moveRng.below(8); // some positions have never moved
-            totalWeight += w;
+    if (positions.empty() || count <= 0)
+        return moves;
+    moves.reserve(size_t(count));
+    std::vector<int> weight(positions.size());
+    qint64 totalWeight = 0;
+    for (int& w : weight) {
+        w = moveRng.percent(3) ? 0 : 1 + moveRng.below(8); // some positions have never moved
+        totalWeight += w;
+    }
+    if (totalWeight == 0)
+        weight.front() = int(++totalWeight);
+    std::vector<qint64> quota(positions.size());
+    qint64 assigned = 0;
+    for (size_t p = 0; p < positions.size(); ++p) {
+        quota[p] = count * weight[p] / totalWeight;
+        assigned += quota[p];
+    }
+    for (size_t p = 0; assigned < count; p = (p + 1) % positions.size()) {
+        if (weight[p] > 0) {
+            ++quota[p];
+            ++assigned;
         }
-        if (totalWeight == 0)
-            weight.front() = int(++totalWeight);
-        std::vector<qint64> quota(positions.size());
-        qint64 assigned = 0;
-        for (size_t p = 0; p < positions.size(); ++p) {
-            quota[p] = options.movements * weight[p] / totalWeight;
-            assigned += quota[p];
-        }
-        for (size_t p = 0; assigned < options.movements; p = (p + 1) % positions.size()) {
-            if (weight[p] > 0) {
-                ++quota[p];
-                ++assigned;
-            }
-        }
-
-        for (size_t p = 0; p < positions.size(); ++p) {
-            const Item& item = items[size_t(positions[p].item)];
-            for (qint64 j = 0; j < quota[p]; ++j) {
-                Move m;
-                m.position = qint32(p);
-                m.seq = qint32(j);
-                m.when = -qint64(moveRng.between(1, 365)) * 86400 + moveRng.between(7 * 3600, 18 * 3600);
-                const int r = moveRng.below(100);
-                m.kind = r < 36 ? Receipt : r < 97 ? Sale : r < 99 ? CountNow : CountPast;
-                if (item.weighed)
-                    m.quantity = (m.kind == Receipt ? moveRng.between(40, 400) : moveRng.between(1, 40)) * (Amount::Scale / 4);
-                else if (item.factor > 1)
-                    m.quantity = Amount::Scale * (m.kind == Receipt ? moveRng.between(1, 8) * item.factor : moveRng.between(1, item.factor * 2));
-                else
-                    m.quantity = Amount::Scale * (m.kind == Receipt ? moveRng.between(10, 60) : moveRng.between(1, 12));
-                if (m.kind == CountPast)
-                    m.registeredLater = moveRng.between(1, 7) * 86400 + moveRng.between(0, 3600);
-                m.noTransdato = (m.kind == Receipt || m.kind == Sale) && moveRng.percent(1);
-                moves.push_back(m);
-            }
-        }
-        // Position by position, each in time order: the indexes then fill in
-        // key order, which loads a million lines three times faster than
-        // lines in global time order would.
-        std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
-            if (a.position != b.position)
-                return a.position < b.position;
-            if (a.when != b.when)
-                return a.when < b.when;
-            return a.seq < b.seq;
-        });
     }
 
-    // Signed quantities in time order; counts adjust to what was counted.
-    std::vector<Amount> running(positions.size());
+    for (size_t p = 0; p < positions.size(); ++p) {
+        const Item& item = stock.items[size_t(positions[p].item)];
+        for (qint64 j = 0; j < quota[p]; ++j) {
+            Move m;
+            m.position = qint32(p);
+            m.seq = qint32(j);
+            m.when = -qint64(moveRng.between(1, 365)) * 86400 + moveRng.between(7 * 3600, 18 * 3600);
+            const int r = moveRng.below(100);
+            m.kind = r < 36 ? Receipt : r < 97 ? Sale : r < 99 ? CountNow : CountPast;
+            if (item.weighed)
+                m.quantity = (m.kind == Receipt ? moveRng.between(40, 400) : moveRng.between(1, 40)) * (Amount::Scale / 4);
+            else if (item.factor > 1)
+                m.quantity = Amount::Scale * (m.kind == Receipt ? moveRng.between(1, 8) * item.factor : moveRng.between(1, item.factor * 2));
+            else
+                m.quantity = Amount::Scale * (m.kind == Receipt ? moveRng.between(10, 60) : moveRng.between(1, 12));
+            if (m.kind == CountPast)
+                m.registeredLater = moveRng.between(1, 7) * 86400 + moveRng.between(0, 3600);
+            m.noTransdato = (m.kind == Receipt || m.kind == Sale) && moveRng.percent(1);
+            moves.push_back(m);
+        }
+    }
+    // Position by position, each in time order: the indexes then fill in
+    // key order, which loads a million lines three times faster than
+    // lines in global time order would.
+    std::sort(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
+        if (a.position != b.position)
+            return a.position < b.position;
+        if (a.when != b.when)
+            return a.when < b.when;
+        return a.seq < b.seq;
+    });
+    return moves;
+}
+
+// Signs the quantities in time order and adds them to the positions' in and
+// out; a count adjusts to what was counted. The counted quantity of each
+// count line (empty for the others).
+std::vector<Amount> bookMovements(std::vector<Move>& moves, Stock& stock, Rng& moveRng)
+{
+    std::vector<Amount> running(stock.positions.size());
     std::vector<Amount> totals(moves.size());
     for (size_t k = 0; k < moves.size(); ++k) {
         Move& m = moves[k];
-        Amount& stock = running[size_t(m.position)];
+        Position& pos = stock.positions[size_t(m.position)];
+        Amount& onHand = running[size_t(m.position)];
         Amount quantity = Amount::fromRaw(m.quantity);
         if (m.kind == Sale) {
             quantity = -quantity;
         } else if (m.kind == CountNow || m.kind == CountPast) {
-            const bool weighed = items[size_t(positions[size_t(m.position)].item)].weighed;
+            const bool weighed = stock.items[size_t(pos.item)].weighed;
             const int r = moveRng.below(10);
             const Amount step = weighed ? Amount::fromRaw(Amount::Scale / 4) : Amount::fromUnits(1);
             const Amount noise = r < 6 ? Amount() : r < 8 ? -step : r < 9 ? step : -(step + step);
-            const Amount counted = std::max(Amount(), stock + noise);
+            const Amount counted = std::max(Amount(), onHand + noise);
             totals[k] = counted;
-            quantity = counted - stock;
-            ++summary.countLines;
+            quantity = counted - onHand;
         }
         m.quantity = quantity.raw();
-        stock += quantity;
-        Position& pos = positions[size_t(m.position)];
+        onHand += quantity;
         if (quantity > Amount())
             pos.inn += quantity;
         else
             pos.ut -= quantity;
     }
+    return totals;
+}
 
-    // Reservations on some positions with stock.
-    Rng reserveRng(options.seed ^ 0x4000);
-    struct Reservation {
-        int position;
-        Amount quantity;
-    };
+// Reservations on some positions with stock, added to their reserved.
+std::vector<Reservation> reserveStock(std::vector<Position>& positions, quint64 seed)
+{
+    Rng reserveRng(seed ^ 0x4000);
     std::vector<Reservation> reservations;
     for (size_t p = 0; p < positions.size(); ++p) {
         const Amount stock = positions[p].inn - positions[p].ut;
@@ -511,73 +522,124 @@ DemoSummary buildDemoCompany(Database& database, const DemoOptions& options)
             positions[p].reserved += quantity;
         }
     }
+    return reservations;
+}
 
-    auto amountValue = [](const Amount& a) { return a.isWhole() ? QVariant(qlonglong(a.truncated())) : QVariant(a.toDouble()); };
-    {
-        BulkInsert varelager(database, QStringLiteral("varelager"),
-                             {QStringLiteral("vareident"), QStringLiteral("lager"), QStringLiteral("lokasjonid"),
-                              QStringLiteral("lokasjon"), QStringLiteral("inn"), QStringLiteral("ut"),
-                              QStringLiteral("reservert")});
-        for (const Position& pos : positions) {
-            const QVariant location = pos.nullLocation ? QVariant() : QVariant(pos.location);
-            varelager.add({items[size_t(pos.item)].number, pos.storage, location, location, amountValue(pos.inn),
-                           amountValue(pos.ut), amountValue(pos.reserved)});
+void insertPositions(Database& database, const Stock& stock)
+{
+    BulkInsert varelager(database, QStringLiteral("varelager"),
+                         {QStringLiteral("vareident"), QStringLiteral("lager"), QStringLiteral("lokasjonid"),
+                          QStringLiteral("lokasjon"), QStringLiteral("inn"), QStringLiteral("ut"),
+                          QStringLiteral("reservert")});
+    for (const Position& pos : stock.positions) {
+        const QVariant location = pos.nullLocation ? QVariant() : QVariant(pos.location);
+        varelager.add({stock.items[size_t(pos.item)].number, pos.storage, location, location, amountValue(pos.inn),
+                       amountValue(pos.ut), amountValue(pos.reserved)});
+    }
+    varelager.finish();
+    // The movement lines name positions by id: ids must be 1..n in this order.
+    const Rows last = database.query(QStringLiteral("select max(id) from varelager"));
+    const qint64 maxId = last.rows.empty() ? 0 : last.rows.front().front().toLongLong();
+    if (maxId != qint64(stock.positions.size()))
+        throw DbError("Demofirmaet: lagerposisjonene fikk uventede id-er");
+}
+
+// The movements as delivery lines, counts with their pick ids -997 and
+// -998; the number of lines written.
+qint64 insertMovementLines(Database& database, const std::vector<Move>& moves, const std::vector<Amount>& totals,
+                           const Stock& stock, const QDate& anchor)
+{
+    BulkInsert lines(database, QStringLiteral("leveringslinje"),
+                     {QStringLiteral("varenr"), QStringLiteral("varelagerid"), QStringLiteral("transdato"),
+                      QStringLiteral("dato"), QStringLiteral("antall"), QStringLiteral("Total"),
+                      QStringLiteral("pickid"), QStringLiteral("sign")});
+    // The company keeps datetimes without a zone; UTC arithmetic keeps the
+    // wall-clock fields the same on every machine (no daylight saving).
+    const QDateTime dayStart(anchor, QTime(0, 0), Qt::UTC);
+    const QString countSign = QStringLiteral("demo");
+    qint64 pick = 5000;
+    for (size_t k = 0; k < moves.size(); ++k) {
+        const Move& m = moves[k];
+        const QDateTime when = dayStart.addSecs(m.when);
+        const QVariant transdato = m.noTransdato ? QVariant() : QVariant(when);
+        QVariant dato = when;
+        QVariant total, pickid;
+        QVariant sign = text(Signatures[size_t(k % Signatures.size())]);
+        switch (m.kind) {
+        case Receipt: break;
+        case Sale: pickid = ++pick / 4; break;
+        case CountNow:
+            total = amountValue(totals[k]);
+            pickid = -997;
+            sign = countSign;
+            break;
+        case CountPast:
+            total = amountValue(totals[k]);
+            pickid = -998;
+            sign = countSign;
+            dato = dayStart.addSecs(std::min<qint64>(m.when + m.registeredLater, -60));
+            break;
         }
-        varelager.finish();
-        // The movement lines name positions by id: ids must be 1..n in this order.
-        const Rows last = database.query(QStringLiteral("select max(id) from varelager"));
-        const qint64 maxId = last.rows.empty() ? 0 : last.rows.front().front().toLongLong();
-        if (maxId != summary.positions)
-            throw DbError("Demofirmaet: lagerposisjonene fikk uventede id-er");
+        lines.add({stock.itemOf(m.position), m.position + 1, transdato, dato, amountValue(Amount::fromRaw(m.quantity)),
+                   total, pickid, sign});
     }
+    lines.finish();
+    return lines.count();
+}
 
-    {
-        BulkInsert lines(database, QStringLiteral("leveringslinje"),
-                         {QStringLiteral("varenr"), QStringLiteral("varelagerid"), QStringLiteral("transdato"),
-                          QStringLiteral("dato"), QStringLiteral("antall"), QStringLiteral("Total"),
-                          QStringLiteral("pickid"), QStringLiteral("sign")});
-        // The company keeps datetimes without a zone; UTC arithmetic keeps the
-        // wall-clock fields the same on every machine (no daylight saving).
-        const QDateTime dayStart(anchor, QTime(0, 0), Qt::UTC);
-        const QString countSign = QStringLiteral("demo");
-        qint64 pick = 5000;
-        for (size_t k = 0; k < moves.size(); ++k) {
-            const Move& m = moves[k];
-            const QDateTime when = dayStart.addSecs(m.when);
-            const QVariant transdato = m.noTransdato ? QVariant() : QVariant(when);
-            QVariant dato = when;
-            QVariant total, pickid;
-            QVariant sign = text(Signatures[size_t(k % Signatures.size())]);
-            switch (m.kind) {
-            case Receipt: break;
-            case Sale: pickid = ++pick / 4; break;
-            case CountNow:
-                total = amountValue(totals[k]);
-                pickid = -997;
-                sign = countSign;
-                break;
-            case CountPast:
-                total = amountValue(totals[k]);
-                pickid = -998;
-                sign = countSign;
-                dato = dayStart.addSecs(std::min<qint64>(m.when + m.registeredLater, -60));
-                break;
-            }
-            lines.add({items[size_t(positions[size_t(m.position)].item)].number, m.position + 1, transdato, dato,
-                       amountValue(Amount::fromRaw(m.quantity)), total, pickid, sign});
-        }
-        lines.finish();
-        summary.movements = lines.count();
-    }
+qint64 insertReservations(Database& database, const std::vector<Reservation>& reservations, const Stock& stock)
+{
+    BulkInsert reserved(database, QStringLiteral("VareReservasjon"),
+                        {QStringLiteral("LagerID"), QStringLiteral("varenr"), QStringLiteral("antall")});
+    for (const Reservation& r : reservations)
+        reserved.add({r.position + 1, stock.itemOf(r.position), amountValue(r.quantity)});
+    reserved.finish();
+    return reserved.count();
+}
 
-    {
-        BulkInsert reserved(database, QStringLiteral("VareReservasjon"),
-                            {QStringLiteral("LagerID"), QStringLiteral("varenr"), QStringLiteral("antall")});
-        for (const Reservation& r : reservations)
-            reserved.add({r.position + 1, items[size_t(positions[size_t(r.position)].item)].number, amountValue(r.quantity)});
-        reserved.finish();
-        summary.reservations = reserved.count();
+} // namespace
+
+DemoSummary buildDemoCompany(Database& database, const DemoOptions& options)
+{
+    if (options.positions < 0 || options.movements < 0)
+        throw DbError("Antall posisjoner og bevegelser kan ikke være negativt");
+    const QDate anchor = options.anchor.isValid() ? options.anchor : QDate::currentDate();
+    const Rows existing = database.query(QStringLiteral("select count(*) from varer"));
+    if (!existing.rows.empty() && existing.rows.front().front().toLongLong() > 0)
+        throw DbError("Firmadatabasen har allerede varer; demofirmaet lages bare i en tom database");
+
+    if (database.backend() == Backend::Sqlite) {
+        // A load of this size spills the default page cache to disk over and over.
+        database.execute(QStringLiteral("pragma cache_size = -524288"));
     }
+    Transaction transaction(database);
+    DemoSummary summary;
+
+    insertCompanyAndUsers(database, options.login);
+    insertItemGroups(database);
+    std::vector<Storage> storages = {{1, text("Hovedlager"), {}},
+                                     {2, text("Butikk Oslo"), {}},
+                                     {3, text("Butikk Bergen"), {}},
+                                     {4, text("Ytterlager Alnabru"), {}},
+                                     {5, text("Returlager"), {}}};
+    summary.locations = insertStoragesAndLocations(database, storages, options.positions);
+
+    Rng itemRng(options.seed ^ 0x1000);
+    Rng positionRng(options.seed ^ 0x2000);
+    Stock stock = chooseItemsAndPositions(options.positions, storages, itemRng, positionRng);
+    summary.positions = qint64(stock.positions.size());
+    summary.items = insertItems(database, stock.items, itemRng);
+
+    Rng moveRng(options.seed ^ 0x3000);
+    std::vector<Move> moves = planMovements(options.movements, stock, moveRng);
+    const std::vector<Amount> totals = bookMovements(moves, stock, moveRng);
+    summary.countLines = std::count_if(moves.begin(), moves.end(),
+                                       [](const Move& m) { return m.kind == CountNow || m.kind == CountPast; });
+    const std::vector<Reservation> reservations = reserveStock(stock.positions, options.seed);
+
+    insertPositions(database, stock);
+    summary.movements = insertMovementLines(database, moves, totals, stock, anchor);
+    summary.reservations = insertReservations(database, reservations, stock);
 
     insertCountLayouts(database);
     insertDoubleCountLayouts(database);

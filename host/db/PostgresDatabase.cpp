@@ -1,6 +1,7 @@
 #include "host/db/PostgresDatabase.h"
 
 #include "host/core/Amount.h"
+#include "host/db/BoundValue.h"
 #include "host/db/IsoDateTime.h"
 #include "host/db/PostgresAddress.h"
 
@@ -32,7 +33,7 @@ enum TypeOid : Oid {
 
 enum class Kind { Integer, Bool, Real, Numeric, DateTime, Bytes, Text };
 
-Kind kindOf(Oid type)
+Kind columnKindOf(Oid type)
 {
     switch (type) {
     case Int8Oid:
@@ -223,47 +224,36 @@ struct PostgresDatabase::Bound {
         for (size_t i = 0; i < n; ++i) {
             const QVariant& value = params.at(qsizetype(i));
             Oid type = 0;
-            bool null = !value.isValid() || value.isNull();
-            if (null) {
-            } else if (value.metaType() == QMetaType::fromType<Amount>()) {
+            const BoundKind kind = kindOf(value);
+            switch (kind) {
+            case BoundKind::Null:
+                break;
+            case BoundKind::Integer:
+                type = Int8Oid;
+                data[i] = QByteArray::number(boundInteger(value));
+                break;
+            case BoundKind::Real:
+                type = NumericOid;
+                data[i] = QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+                break;
+            case BoundKind::Amount:
                 type = NumericOid;
                 data[i] = value.value<Amount>().toString(QLatin1Char('.')).toLatin1();
-            } else {
-                switch (value.metaType().id()) {
-                case QMetaType::Bool:
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::Long:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                    type = Int8Oid;
-                    data[i] = QByteArray::number(value.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    type = NumericOid;
-                    data[i] = QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-                    break;
-                case QMetaType::QDateTime:
-                    type = TimestampOid;
-                    data[i] = isoDateTimeText(value.toDateTime()).toLatin1();
-                    break;
-                case QMetaType::QDate:
-                    type = TimestampOid;
-                    data[i] = isoDateTimeText(QDateTime(value.toDate(), QTime(0, 0))).toLatin1();
-                    break;
-                case QMetaType::QByteArray:
-                    type = ByteaOid;
-                    data[i] = value.toByteArray();
-                    formats[i] = 1;
-                    break;
-                default:
-                    data[i] = value.toString().toUtf8();
-                    break;
-                }
+                break;
+            case BoundKind::DateTime:
+                type = TimestampOid;
+                data[i] = isoDateTimeText(boundDateTime(value)).toLatin1();
+                break;
+            case BoundKind::Blob:
+                type = ByteaOid;
+                data[i] = value.toByteArray();
+                formats[i] = 1;
+                break;
+            case BoundKind::Text:
+                data[i] = value.toString().toUtf8();
+                break;
             }
+            const bool null = kind == BoundKind::Null;
             types[i] = type;
             values[i] = null ? nullptr : data[i].constData();
             lengths[i] = int(data[i].size());
@@ -408,7 +398,7 @@ Rows PostgresDatabase::query(const QString& sql, const QVariantList& params)
     kinds.reserve(size_t(columns));
     for (int c = 0; c < columns; ++c) {
         rows.columns << QString::fromUtf8(PQfname(result, c));
-        kinds.push_back(kindOf(PQftype(result, c)));
+        kinds.push_back(columnKindOf(PQftype(result, c)));
     }
     const int count = PQntuples(result);
     rows.rows.reserve(size_t(count));

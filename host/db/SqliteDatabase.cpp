@@ -1,6 +1,7 @@
 #include "host/db/SqliteDatabase.h"
 
 #include "host/core/Amount.h"
+#include "host/db/BoundValue.h"
 #include "host/db/IsoDateTime.h"
 #include "host/db/TextCompare.h"
 
@@ -205,47 +206,37 @@ void SqliteDatabase::bindAll(sqlite3_stmt* stmt, const QString& sql, const QVari
         const QVariant& value = params.at(i);
         const int index = i + 1;
         int rc = SQLITE_OK;
-        if (value.isNull()) {
+        switch (kindOf(value)) {
+        case BoundKind::Null:
             rc = sqlite3_bind_null(stmt, index);
-        } else if (value.metaType() == QMetaType::fromType<Amount>()) {
+            break;
+        case BoundKind::Integer:
+            rc = sqlite3_bind_int64(stmt, index, boundInteger(value));
+            break;
+        case BoundKind::Real:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case BoundKind::Amount: {
             const Amount amount = value.value<Amount>();
             rc = amount.isWhole() ? sqlite3_bind_int64(stmt, index, amount.truncated())
                                   : sqlite3_bind_double(stmt, index, amount.toDouble());
-        } else {
-            switch (value.metaType().id()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-                rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt, index, value.toDouble());
-                break;
-            case QMetaType::QDateTime: {
-                const QByteArray text = isoDateTimeText(value.toDateTime()).toLatin1();
-                rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QDate: {
-                const QByteArray text = isoDateTimeText(QDateTime(value.toDate(), QTime(0, 0))).toLatin1();
-                rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = value.toByteArray();
-                rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray text = value.toString().toUtf8();
-                rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+            break;
+        }
+        case BoundKind::DateTime: {
+            const QByteArray text = isoDateTimeText(boundDateTime(value)).toLatin1();
+            rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case BoundKind::Blob: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case BoundKind::Text: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
         }
         if (rc != SQLITE_OK)
             fail(sql);

@@ -1,25 +1,13 @@
+#include "tests/app/Program.h"
 #include "tests/fixtures/CompanyFixture.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-Outcome storagecount(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(STORAGECOUNT_EXE), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using apptest::Outcome;
+using apptest::storagecount;
 
 TEST(SqlCommand, PrintsTheRowsAsTsvUnderTheFieldNames)
 {

@@ -1,0 +1,318 @@
+#include "app/CommandLine.h"
+
+#include "app/Commands.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace app {
+
+namespace {
+
+const QString HelpOption = QStringLiteral("help");
+const QString VersionOption = QStringLiteral("version");
+
+// Every command has it; printed last in its option list.
+QCommandLineOption helpOption()
+{
+    return QCommandLineOption({QStringLiteral("h"), HelpOption}, QStringLiteral("viser denne hjelpen"));
+}
+
+std::map<QString, Command>& registry()
+{
+    static std::map<QString, Command> commands;
+    return commands;
+}
+
+// The command the arguments name: "lock hold ..." before "lock ...";
+// no name (or an option first) is the desktop program.
+struct Found {
+    const Command* command = nullptr;
+    int depth = 0; // words of the name in the arguments
+    QString group; // "bench" when only the group was named
+};
+
+Found findCommand(const QStringList& args)
+{
+    if (args.isEmpty() || args.first().startsWith(QLatin1Char('-')))
+        return {&registry().at(QString()), 0, {}};
+    if (args.size() >= 2) {
+        const auto it = registry().find(args.at(0) + QLatin1Char(' ') + args.at(1));
+        if (it != registry().end())
+            return {&it->second, 2, {}};
+    }
+    if (const auto it = registry().find(args.first()); it != registry().end())
+        return {&it->second, 1, {}};
+    const auto member = registry().lower_bound(args.first() + QLatin1Char(' '));
+    if (member != registry().end() && member->first.startsWith(args.first() + QLatin1Char(' ')))
+        return {nullptr, 1, args.first()};
+    return {};
+}
+
+const QCommandLineOption* declaredOption(const Command& command, const QString& name)
+{
+    for (const QCommandLineOption& o : command.options)
+        if (o.names().contains(name))
+            return &o;
+    return nullptr;
+}
+
+QString shown(const QCommandLineOption& option)
+{
+    QStringList names;
+    for (const QString& name : option.names())
+        names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    QString text = names.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        text += QLatin1Char(' ') + option.valueName();
+    return text;
+}
+
+// "-db", "--db" and "--db=x" all name the option "db".
+QString optionName(const QString& arg)
+{
+    QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.section(QLatin1Char('='), 0, 0);
+}
+
+bool looksLikeOption(const QString& arg)
+{
+    return arg.size() > 1 && arg.startsWith(QLatin1Char('-')) && !arg.at(1).isDigit() && arg.at(1) != QLatin1Char('.');
+}
+
+// QCommandLineParser takes whatever follows a value option as its value, so
+// "--db --user ola" would open a company named "--user"; and it words its own
+// refusals in English. These are checked here first.
+std::optional<QString> misplacedValue(const Command& command, const QStringList& args)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--"))
+            break;
+        if (!looksLikeOption(arg))
+            continue;
+        const QCommandLineOption* option = declaredOption(command, optionName(arg));
+        if (!option)
+            continue;
+        const bool takesValue = !option->valueName().isEmpty();
+        const bool inline_ = arg.contains(QLatin1Char('='));
+        if (!takesValue && inline_)
+            return QStringLiteral("%1 tar ingen verdi").arg(arg.section(QLatin1Char('='), 0, 0));
+        if (takesValue && !inline_) {
+            if (i + 1 == args.size() || looksLikeOption(args.at(i + 1)))
+                return QStringLiteral("%1 mangler verdien %2").arg(arg, option->valueName());
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
+
+QString unknownOption(const QString& name, const QStringList& args)
+{
+    for (const QString& arg : args)
+        if (looksLikeOption(arg) && optionName(arg) == name)
+            return QStringLiteral("ukjent valg %1").arg(arg.section(QLatin1Char('='), 0, 0));
+    return QStringLiteral("ukjent valg --%1").arg(name);
+}
+
+// Parses `args` (the words after the command's name) into `parser`; the
+// refusal as one line, or nothing when the command may run.
+std::optional<QString> parse(QCommandLineParser& parser, const Command& command, const QStringList& args)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(command.options);
+    parser.addOption(helpOption());
+    if (auto refusal = misplacedValue(command, args))
+        return refusal;
+    if (!parser.parse(QStringList{QStringLiteral("storagecount")} + args)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return unknownOption(parser.unknownOptionNames().first(), args);
+        return parser.errorText();
+    }
+    if (parser.isSet(HelpOption))
+        return std::nullopt;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > command.positionals.size())
+        return QStringLiteral("uventet argument «%1»").arg(positional.at(command.positionals.size()));
+    if (positional.size() < command.positionals.size())
+        return QStringLiteral("mangler %1").arg(command.positionals.at(positional.size()).name);
+    for (const QString& option : command.required)
+        if (parser.value(option).isEmpty())
+            return QStringLiteral("mangler %1").arg(shown(*declaredOption(command, option)));
+    return std::nullopt;
+}
+
+// "demo --db FIRMA [valg]": the name, what must be given, then the rest.
+QString usage(const Command& command)
+{
+    QStringList words;
+    if (!command.name.isEmpty())
+        words << command.name;
+    for (const Positional& p : command.positionals)
+        words << p.name;
+    for (const QString& option : command.required)
+        words << shown(*declaredOption(command, option));
+    words << QStringLiteral("[valg]");
+    return words.join(QLatin1Char(' '));
+}
+
+void printOptions(QTextStream& out, const QList<QCommandLineOption>& options)
+{
+    QList<QCommandLineOption> all = options;
+    all << helpOption();
+    qsizetype width = 0;
+    for (const QCommandLineOption& o : all)
+        width = std::max(width, shown(o).size());
+    for (const QCommandLineOption& o : all) {
+        out << "  " << shown(o).leftJustified(width + 2) << o.description();
+        if (!o.defaultValues().isEmpty())
+            out << " (standard " << o.defaultValues().join(QLatin1Char(' ')) << ")";
+        out << "\n";
+    }
+}
+
+void printCommands(QTextStream& out, const QString& group)
+{
+    qsizetype width = 0;
+    for (const auto& [name, command] : registry())
+        if (!name.isEmpty() && (group.isEmpty() || name.startsWith(group + QLatin1Char(' '))))
+            width = std::max(width, usage(command).size());
+    for (const auto& [name, command] : registry())
+        if (!name.isEmpty() && (group.isEmpty() || name.startsWith(group + QLatin1Char(' '))))
+            out << "  " << usage(command).leftJustified(width + 2) << command.summary << "\n";
+}
+
+void printHelp(const Command& command)
+{
+    QTextStream out(stdout);
+    out << "Bruk: storagecount " << usage(command) << "\n";
+    if (command.name.isEmpty())
+        out << "      storagecount KOMMANDO [valg]   (storagecount KOMMANDO --help viser valgene)\n";
+    out << command.summary << "\n";
+    if (!command.positionals.isEmpty()) {
+        out << "\nArgumenter:\n";
+        for (const Positional& p : command.positionals)
+            out << "  " << p.name << "  " << p.description << "\n";
+    }
+    out << "\nValg:\n";
+    printOptions(out, command.options);
+    if (command.name.isEmpty()) {
+        out << "\nKommandoer:\n";
+        printCommands(out, QString());
+    }
+}
+
+// "storagecount bench" alone, or with --help: the group's commands.
+int groupHelp(const QString& group, const QStringList& args)
+{
+    const bool asked = args.size() == 2 && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"));
+    if (!asked && args.size() > 1) {
+        QTextStream(stderr) << "Feil: ukjent kommando «" << group << ' ' << args.at(1) << "» (storagecount " << group
+                            << " --help viser kommandoene)\n";
+        return 2;
+    }
+    QTextStream out(asked ? stdout : stderr);
+    out << "Bruk: storagecount " << group << " KOMMANDO [valg]\n\nKommandoer:\n";
+    printCommands(out, group);
+    return asked ? 0 : 2;
+}
+
+int refuse(const Command& command, const QString& reason)
+{
+    const QString help = command.name.isEmpty() ? QStringLiteral("storagecount --help")
+                                                : QStringLiteral("storagecount %1 --help").arg(command.name);
+    QTextStream(stderr) << "Feil: " << reason << " (" << help << " viser valgene)\n";
+    return 2;
+}
+
+int runChecked(const Command& command, const QCommandLineParser& parser)
+{
+    try {
+        return command.run(Arguments(parser));
+    } catch (const UsageError& e) {
+        return refuse(command, QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "Feil: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+}
+
+// Qt's own options of a windowed program ("-platform offscreen", "-style
+// fusion") are taken out of the arguments by QApplication.
+bool mayHoldQtOptions(const QStringList& args)
+{
+    for (const QString& arg : args)
+        if (arg.startsWith(QLatin1Char('-')) && !arg.startsWith(QLatin1String("--")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+CommandRegistrar::CommandRegistrar(Command command)
+{
+    for (const QString& option : command.required)
+        if (!declaredOption(command, option))
+            qFatal("storagecount %s: --%s is required but not declared", qPrintable(command.name), qPrintable(option));
+    const QString name = command.name;
+    registry()[name] = std::move(command);
+}
+
+int runCommandLine(int& argc, char** argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Found found = findCommand(args);
+    if (!found.command && !found.group.isEmpty())
+        return groupHelp(found.group, args);
+    if (!found.command) {
+        QTextStream(stderr) << "Feil: ukjent kommando «" << args.first()
+                            << "» (storagecount --help viser kommandoene)\n";
+        return 2;
+    }
+    const Command& command = *found.command;
+
+    auto parser = std::make_unique<QCommandLineParser>();
+    std::optional<QString> refusal = parse(*parser, command, args.mid(found.depth));
+    std::unique_ptr<QCoreApplication> application;
+    if (refusal && command.kind == CommandKind::Widgets && mayHoldQtOptions(args)) {
+        application = std::make_unique<QApplication>(argc, argv);
+        parser = std::make_unique<QCommandLineParser>();
+        refusal = parse(*parser, command, QCoreApplication::arguments().mid(1 + found.depth));
+    }
+    if (refusal)
+        return refuse(command, *refusal);
+    if (parser->isSet(HelpOption)) {
+        printHelp(command);
+        return 0;
+    }
+    if (declaredOption(command, VersionOption) && parser->isSet(VersionOption)) {
+        QTextStream(stdout) << "storagecount " << STORAGECOUNT_VERSION << "\n";
+        return 0;
+    }
+    if (!application) {
+        if (command.kind == CommandKind::Widgets)
+            application = std::make_unique<QApplication>(argc, argv);
+        else
+            application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    return runChecked(command, *parser);
+}
+
+int runCommand(const QStringList& args)
+{
+    const Found found = findCommand(args);
+    if (!found.command)
+        throw std::logic_error("no command " + args.join(QLatin1Char(' ')).toStdString());
+    QCommandLineParser parser;
+    if (const auto refusal = parse(parser, *found.command, args.mid(found.depth)))
+        return refuse(*found.command, *refusal);
+    return runChecked(*found.command, parser);
+}
+
+} // namespace app

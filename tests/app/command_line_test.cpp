@@ -1,0 +1,135 @@
+#include "tests/app/Program.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::Outcome;
+using apptest::storagecount;
+
+// The commands `storagecount --help` lists, as "lock hold", "demo", ...
+QStringList listedCommands()
+{
+    const Outcome help = storagecount({"--help"});
+    const QString list = help.out.section(QStringLiteral("\nKommandoer:\n"), 1);
+    QStringList commands;
+    for (const QString& line : list.split('\n', Qt::SkipEmptyParts)) {
+        QStringList words;
+        for (const QString& word : line.simplified().split(' ')) {
+            if (word.startsWith('-') || word.startsWith('[') || word.toUpper() == word)
+                break;
+            words << word;
+        }
+        commands << words.join(' ');
+    }
+    return commands;
+}
+
+TEST(CommandLine, TheHelpListsEveryCommand)
+{
+    const Outcome help = storagecount({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Bruk: storagecount [valg]\n")) << help.out.toStdString();
+    EXPECT_EQ(listedCommands(), QStringList({"bench recompute", "bench save", "bench statements", "bench stock",
+                                             "bench texttable", "demo", "griddemo", "lock hold", "lock list",
+                                             "savesheet", "sql"}));
+}
+
+TEST(CommandLine, EveryCommandPrintsItsOwnOptions)
+{
+    for (const QString& command : listedCommands()) {
+        const Outcome help = storagecount(command.split(' ') + QStringList{"--help"});
+        EXPECT_EQ(help.exitCode, 0) << command.toStdString() << help.err.toStdString();
+        EXPECT_TRUE(help.out.startsWith("Bruk: storagecount " + command + ' ')) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains("\n  -h, --help ")) << help.out.toStdString();
+        EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    }
+}
+
+TEST(CommandLine, TheDemoHelpNamesItsOptions)
+{
+    const Outcome help = storagecount({"demo", "--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Bruk: storagecount demo --db FIRMA [valg]\n")) << help.out.toStdString();
+    for (const char* option : {"--db FIRMA", "--positions N", "--movements M", "--seed S", "--anchor ÅÅÅÅ-MM-DD",
+                               "--user BRUKER", "--replace"})
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\n  ") + QString::fromUtf8(option) + ' '))
+            << option << "\n" << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QRegularExpression("--positions N +antall lagerposisjoner \\(standard 2000\\)")));
+}
+
+TEST(CommandLine, TheVersionIsPrintedAlone)
+{
+    const Outcome version = storagecount({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(QRegularExpression("^storagecount \\d+\\.\\d+\\.\\d+\n$").match(version.out).hasMatch())
+        << version.out.toStdString();
+    EXPECT_TRUE(version.err.isEmpty());
+}
+
+// Each refused with exit code 2, one line on stderr holding `names`, and
+// nothing done: no company file is made.
+TEST(CommandLine, BadUsageIsRefusedInOneLineNamingWhatIsWrong)
+{
+    QTemporaryDir dir;
+    const QString company = dir.filePath("x.sqlite");
+    struct Case {
+        QStringList args;
+        QString names;
+    };
+    const Case cases[] = {
+        {{"demo", "--positons", "5", "--db", company}, "ukjent valg --positons"},
+        {{"demo", "--db", company, "--positions", "5", "-x"}, "ukjent valg -x"},
+        {{"demo", "--db"}, "--db mangler verdien FIRMA"},
+        {{"demo", "--db", "--positions", "5"}, "--db mangler verdien FIRMA"},
+        {{"demo", "--positions", "5", "--db", company, "--seed"}, "--seed mangler verdien S"},
+        {{"demo", "--positions", "5"}, "mangler --db FIRMA"},
+        {{"demo", "--positions", "fem", "--db", company}, "--positions må være et helt tall fra 0 til 100000000, ikke «fem»"},
+        {{"demo", "--anchor", "6.5.2024", "--db", company}, "--anchor må være en dato som 2024-05-06, ikke «6.5.2024»"},
+        {{"demo", "--replace=ja", "--db", company}, "--replace tar ingen verdi"},
+        {{"demo", "ekstra", "--db", company}, "uventet argument «ekstra»"},
+        {{"sql", "--db", company}, "mangler SETNING"},
+        {{"lock", "hold", "ordre", "--db", company}, "TYPE må være en låstype som 10001, ikke «ordre»"},
+        {{"lock", "hold", "10001", "--seconds", "--db", company}, "--seconds mangler verdien S"},
+        {{"lock", "grab"}, "ukjent kommando «lock grab»"},
+        {{"tell"}, "ukjent kommando «tell»"},
+        {{"--dbb", company}, "ukjent valg --dbb"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = storagecount(c.args);
+        const std::string args = c.args.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, 2) << args;
+        EXPECT_EQ(run.err.count('\n'), 1) << args << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("Feil: " + c.names + " (storagecount ")) << args << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << args;
+        EXPECT_FALSE(QFileInfo::exists(company)) << args;
+    }
+}
+
+TEST(CommandLine, ValuesArriveInEitherForm)
+{
+    QTemporaryDir dir;
+    const QString company = dir.filePath("firma.sqlite");
+    const Outcome run = storagecount({"demo", "--positions=3", "--movements", "12", "--anchor=2024-05-06",
+                                      "--db=" + company});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(" 3 lagerposisjoner, ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("dato 2024-05-06")) << run.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(company));
+}
+
+TEST(CommandLine, AGroupAloneListsItsCommands)
+{
+    const Outcome bare = storagecount({"bench"});
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_TRUE(bare.err.contains("\n  bench save --db FIRMA [valg] ")) << bare.err.toStdString();
+    const Outcome asked = storagecount({"lock", "--help"});
+    EXPECT_EQ(asked.exitCode, 0);
+    EXPECT_TRUE(asked.out.contains("\n  lock hold TYPE [valg] ")) << asked.out.toStdString();
+    EXPECT_TRUE(asked.out.contains("\n  lock list [valg] ")) << asked.out.toStdString();
+}
+
+} // namespace
