@@ -5,6 +5,7 @@
 #include "gui/frmBuzyView.h"
 #include "gui/frmCountView.h"
 #include "gui/frmDoubleCountView.h"
+#include "gui/frmReadView.h"
 #include "gui/frmSelectView.h"
 
 #include <QHash>
@@ -35,6 +36,7 @@ void registerStandardViews()
     registerFrmBuzyView();
     registerFrmCountView();
     registerFrmDoubleCountView();
+    registerFrmReadView();
     registerFrmSelectView();
 }
 
