@@ -16,6 +16,12 @@ void CellTable::clear()
     m_quoting = Quoting::None;
 }
 
+void CellTable::reserve(qsizetype cells, qsizetype rows)
+{
+    m_cells.reserve(size_t(std::min(cells, MaxCells)));
+    m_rowStart.reserve(size_t(std::min(rows, MaxRows) + 1));
+}
+
 qsizetype CellTable::appendText(QByteArrayView bytes)
 {
     const qsizetype start = m_text.size();

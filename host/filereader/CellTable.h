@@ -33,6 +33,9 @@ public:
     // Appends bytes to the text and answers where they start.
     qsizetype appendText(QByteArrayView bytes);
 
+    // Room for that many cells and rows, so a large file is not copied as it grows.
+    void reserve(qsizetype cells, qsizetype rows);
+
     // Cells are added row by row, each row's cells in column order. A cell
     // without a column takes the next one; addCellAt skips to a later column
     // (spreadsheet files leave empty cells out). False past the limits.

@@ -82,6 +82,9 @@ void readCsv(QByteArray utf8, CellTable& table)
     const QByteArray& text = table.text();
     const char* data = text.constData();
     const qsizetype size = text.size();
+    // Every cell ends at a delimiter or a line end: their count bounds the cells.
+    const qsizetype lineEnds = std::max(text.count('\n'), text.count('\r'));
+    table.reserve(text.count(delimiter) + lineEnds + 1, lineEnds + 1);
 
     qsizetype line = 1;
     qsizetype i = 0;
