@@ -6,6 +6,7 @@
 #include "gui/frmCountView.h"
 #include "gui/frmDoubleCountView.h"
 #include "gui/frmFilterView.h"
+#include "gui/frmReadView.h"
 #include "gui/frmSelectView.h"
 
 #include <QHash>
@@ -37,6 +38,7 @@ void registerStandardViews()
     registerFrmCountView();
     registerFrmDoubleCountView();
     registerFrmFilterView();
+    registerFrmReadView();
     registerFrmSelectView();
 }
 

@@ -1,5 +1,6 @@
 #include "host/StandardObjects.h"
 
+#include "host/filereader/QelFileReader.h"
 #include "host/log/ErrorLog.h"
 #include "host/session/Session.h"
 #include "host/stock/qf_lagerAdm.h"
@@ -28,6 +29,7 @@ void registerStandardObjects(Session& us)
     us.registerObject(QStringLiteral("qf_vareGrpLib.qf_vareGrp"), make<qf_vareGrpLib::qf_vareGrp>());
     us.registerObject(QStringLiteral("qelSyncLib.qelSync"), make<qelSyncLib::qelSync>());
     log::registerErrorLog(us);
+    filereader::registerFileReader(us);
 }
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "host/db/Database.h"
 #include "host/db/HostDb.h"
 #include "host/session/HostObject.h"
+#include "host/session/NetBridge.h"
 
 #include <QHash>
 #include <QString>
@@ -84,6 +85,8 @@ public:
     QString Textdateformat() const { return m_dateOrder; }
     Clock& clock() { return m_clock; }
     const Clock& clock() const { return m_clock; }
+    // The bridge to the managed components (the file reader).
+    host::NetBridge& NetBridge() { return m_netBridge; }
 
     // Host objects by programmatic name (case-insensitive). Each created
     // object gets the session before anything else. Tests put a fault-
@@ -117,6 +120,7 @@ private:
     StdLib m_stdlib;
     QHash<QString, QVariant> m_props;
     QHash<QString, Factory> m_factories;
+    host::NetBridge m_netBridge;
 };
 
 } // namespace host
