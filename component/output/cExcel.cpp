@@ -20,9 +20,15 @@ cExcel::~cExcel() = default;
 
 void cExcel::WriteWorkbook()
 {
-    Workbook book(m_path);
-    emit PleaseExport(book.worksheet());
-    book.close();
+    try {
+        Workbook book(m_path);
+        emit PleaseExport(book.worksheet());
+        book.close();
+    } catch (...) {
+        // The path was claimed for this workbook: no empty or broken file stays.
+        QFile::remove(m_path);
+        throw;
+    }
 }
 
 bool cExcel::OpenExcel()
