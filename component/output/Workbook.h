@@ -12,6 +12,8 @@ struct lxw_format;
 
 namespace component {
 
+class Workbook;
+
 // How a cell looks: font and number format. An unset colour is the default
 // font colour; an empty number format is "General".
 struct XlsxStyle {
@@ -56,12 +58,12 @@ public:
 
 private:
     friend class Workbook;
-    Worksheet(lxw_worksheet* sheet, class Workbook& book) : m_sheet(sheet), m_book(book) {}
+    Worksheet(lxw_worksheet* sheet, Workbook& book) : m_sheet(sheet), m_book(book) {}
     void widen(int col, double chars);
     void applyColumn(int col);
 
     lxw_worksheet* m_sheet;
-    class Workbook& m_book;
+    Workbook& m_book;
     QVector<double> m_widest;           // by column: the widest cell, in characters
     QVector<double> m_widths;           // by column: the width set by autoFit
     QHash<int, QString> m_columnFormats; // by column
@@ -89,6 +91,5 @@ private:
     std::unique_ptr<Worksheet> m_sheet;
     QHash<QString, CellFormat> m_formats;
 };
-
 
 } // namespace component
