@@ -66,13 +66,19 @@ void ShowHelp(const QString& topic, host::Session* us, int ownerHandle)
     }
 }
 
-bool docViewer::ShellApp(const QString& path, const QString& verb)
+int docViewer::Open(const QString& path, const QString& verb)
 {
     const int result = m_ui.shellExecute(verb, path);
-    if (result == ShellOk) {
+    if (result == ShellOk)
         m_IsRunning = true;
+    return result;
+}
+
+bool docViewer::ShellApp(const QString& path, const QString& verb)
+{
+    const int result = Open(path, verb);
+    if (result == ShellOk)
         return true;
-    }
     m_ui.MsgBox(QStringLiteral("Error: ") + QString::number(result), MsgButtons::OK, MsgIcon::None, QString());
     return false;
 }

@@ -44,6 +44,9 @@ public:
     // True when a program was started; otherwise tells the user the shell's
     // error code ("Error: 31") and answers false.
     bool ShellApp(const QString& path, const QString& verb);
+    // The same without telling the user: ShellOk or the shell's error code,
+    // for a caller that words the failure itself.
+    int Open(const QString& path, const QString& verb);
     bool IsRunning() const { return m_IsRunning; }
 
 private:

@@ -25,6 +25,8 @@ public:
         m_window.setCaption(caption);
         m_window.Show(owner);
     }
+    // A run that names itself nowhere: the window keeps its own title.
+    ProgressScope(Ui& ui, Form* owner) : m_window(ui) { m_window.Show(owner); }
     ~ProgressScope()
     {
         if (m_window.Visible())

@@ -4,6 +4,7 @@
 #include "component/common/WindowPlacement.h"
 #include "component/common/WindowRoutines.h"
 #include "component/doublecount/DoubleCount.h"
+#include "component/output/cExcel.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/search/QSoek.h"

@@ -42,6 +42,8 @@ using host::text::TextTable;
 
 class DoubleCount;
 class frmBuzy;
+class cExcel;
+class Worksheet;
 
 // The count sheet: one line per item, storage and location with the counted
 // quantity beside the book stock of the count moment. This class holds the
@@ -236,6 +238,15 @@ public:
     // The data column after the layout's keys: what the save posted of each line.
     int p_SaveMarkColumn() const;
 
+    // --- spreadsheet export (component/output/frmCountExport.cpp)
+    // The command "export": the lines as a new workbook in the export
+    // folder, opened with the user's spreadsheet program.
+    void p_ExcelExport();
+    // A new export to the path (claimed already) whose worksheet this sheet fills.
+    cExcel& p_NewExcelExport(const QString& path);
+    // Fills the export's worksheet: title, status, column titles, one row per line.
+    void m_excelExport_PleaseExport(Worksheet& w);
+
     // --- settings and closing (frmCountSettings.cpp)
     // The first activation reads the user's choices and a sheet left behind.
     void Activated() override;
@@ -282,6 +293,8 @@ private:
     std::unique_ptr<host::qelSyncLib::qelSync> m_Sync;
     QString m_SyncOwner;
     ErrorLogging m_ErrorLog;
+    // The last export (spreadsheet export).
+    std::unique_ptr<cExcel> m_excelExport;
 
     // The direction of the next header click's sort: 1 ascending, 0 descending.
     int m_SortDirection = 1;

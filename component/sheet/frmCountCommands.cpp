@@ -68,7 +68,7 @@ const Command Commands[] = {
          ShowHelp(GetColumnValue(QStringLiteral("helpfile"), row, s.commandLayout()), s.us(), s.hWnd());
      },
      false},
-    {"export", notYetBuilt, false},
+    {"export", [](frmCount& s, const host::ui::CommandControl&) { s.p_ExcelExport(); }, false},
     {"nulltelling", notYetBuilt, false},
     {"double_use_dlg", [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QString()); }, false},
     {"double_use_new",

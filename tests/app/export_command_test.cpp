@@ -1,0 +1,101 @@
+#include "tests/fixtures/CompanyFixture.h"
+#include "tests/fixtures/WorkbookContents.h"
+
+#include "host/settings/SettingsStore.h"
+#include "host/text/TextTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+// `storagecount export` on the small company, with the user's settings
+// (and so the stored sheet) in a folder of the test's own.
+class ExportCommand : public ::testing::Test {
+protected:
+    Outcome storagecount(const QStringList& args)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("STORAGECOUNT_CONFIG_DIR", m_settings.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(STORAGECOUNT_EXE), args);
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    // The sheet an interrupted save left: one line per row, cells by data
+    // column of the built-in columns (position id, item, name, storage id and
+    // name, location id and name, in, out, reserved, amount, count, differ).
+    void storeSheet(const QList<QStringList>& rows)
+    {
+        host::text::TextTable table;
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                table.SetTextArray(c + 1, r + 1, rows[r][c]);
+        const QString section = "Session_c" + company.us().getprop("client_number", "0").toString();
+        host::settings::SettingsStore(m_settings.path()).write("qTally", section, "ListData", table.Text());
+    }
+    QString out(const QString& name) const { return m_files.filePath(name); }
+
+    fixtures::Company company;
+    QTemporaryDir m_settings;
+    QTemporaryDir m_files;
+};
+
+TEST_F(ExportCommand, WritesTheStoredSheetAndPrintsThePath)
+{
+    storeSheet({{"1", "1001", "Kaffe filtermalt 250 g", "1", "Hovedlager", "1", "A-01", "124", "52", "5", "", "70", "-2"},
+                {"3", "1002", "Te", "1", "Hovedlager", "2", "A-02", "24", "30", "0", "", "0", "6"}});
+
+    const Outcome run = storagecount({"export", "--out", out("telling.xlsx"), "--db", company.path(), "--user", "annen"});
+
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
+    EXPECT_EQ(run.out, QDir::toNativeSeparators(out("telling.xlsx")) + "\n");
+    const auto book = fixtures::readWorkbook(out("telling.xlsx"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->at(1, 1).value, "Lagertelling (Bruker: annen) Testfirma AS");
+    EXPECT_EQ(book->at(2, 1).value, "2 Linje(r)");
+    EXPECT_EQ(book->row(4), QStringList({"Vareident", "Varenavn", "Lager", "Lokasjon", "Antall på lager", "Telling",
+                                         "Differanse"}));
+    EXPECT_EQ(book->row(5), QStringList({"1001", "Kaffe filtermalt 250 g", "Hovedlager", "A-01", "72", "70", "-2"}));
+    EXPECT_EQ(book->row(6), QStringList({"1002", "Te", "Hovedlager", "A-02", "-6", "0", "6"}));
+    EXPECT_EQ(book->at(6, 5).color, "FFFF0000");
+}
+
+TEST_F(ExportCommand, RefusesWithOneLineAndLeavesFilesAlone)
+{
+    QFile existing(out("finnes.xlsx"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep");
+    existing.close();
+
+    storeSheet({});
+    const Outcome empty = storagecount({"export", "--out", out("tom.xlsx"), "--db", company.path()});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.err, "Feil: Tellearket har ingen linjer; ingen arbeidsbok skrevet\n");
+    EXPECT_FALSE(QFile::exists(out("tom.xlsx")));
+
+    storeSheet({{"1", "1001", "Kaffe", "1", "Hovedlager", "1", "A-01", "124", "52", "5", "", "70", "-2"}});
+    const Outcome taken = storagecount({"export", "--out", out("finnes.xlsx"), "--db", company.path()});
+    EXPECT_EQ(taken.exitCode, 1);
+    EXPECT_TRUE(taken.err.startsWith("Feil: Kan ikke lage arbeidsboken " + QDir::toNativeSeparators(out("finnes.xlsx"))))
+        << taken.err.toStdString();
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), "keep");
+
+    const Outcome usage = storagecount({"export", "--db", company.path()});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_TRUE(usage.err.startsWith("Bruk: storagecount export --out")) << usage.err.toStdString();
+}
+
+} // namespace
