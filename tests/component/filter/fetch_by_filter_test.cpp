@@ -129,6 +129,17 @@ TEST_F(FetchByFilter, ACancelledSelectionChangesNothing)
     EXPECT_FALSE(sheet().fillInCount());
 }
 
+TEST_F(FetchByFilter, AFailingListEndsTheCommandWithoutLeavingTheSheetBulkLoading)
+{
+    open();
+    putLine(1, {{cols().ident, "1001"}});
+    // The count still works; the list of the positions' fields does not.
+    us().database().execute("alter table varer drop column enhet");
+    EXPECT_ANY_THROW(filter(filledOut(storage(1))));
+    EXPECT_FALSE(sheet().isBulkLoading());
+    EXPECT_EQ(lines().RowCount(), 1);
+}
+
 TEST_F(FetchByFilter, PositionsWithoutStorageOrLocationGetTheUndefinedName)
 {
     open();
