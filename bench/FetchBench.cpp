@@ -74,7 +74,8 @@ qint64 bareSelect(host::db::SqliteDatabase& database, const FilterChoice& choice
 }
 
 // The filter fetch with fill out of up to N lines into the sheet, beside the
-// same rows read by a bare prepared select; the best of a few runs each.
+// same rows read by a bare prepared select, and the library's count of them
+// alone; the best of a few runs each.
 int runFetchBench(const QStringList& args)
 {
     const QString company = app::optionValue(args, QStringLiteral("--db"));
@@ -98,8 +99,12 @@ int runFetchBench(const QStringList& args)
         throw host::Error(QStringLiteral("bench fetch måler et SQLite-firma"));
     bareSelect(*sqlite, choice); // the pages in memory for both
 
+    // The stock library's count alone: the part of the fetch that the bare
+    // select does not do.
+    auto stock = console.us().create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
     double sheetBest = std::numeric_limits<double>::max();
     double bareBest = sheetBest;
+    double countBest = sheetBest;
     qint64 lines = 0;
     qint64 bareRows = 0;
     for (int run = 0; run < runs; ++run) {
@@ -114,11 +119,17 @@ int runFetchBench(const QStringList& args)
         timer.restart();
         bareRows = bareSelect(*sqlite, choice);
         bareBest = std::min(bareBest, timer.nsecsElapsed() / 1e9);
+
+        timer.restart();
+        stock->CountFilterListRowsEx(choice.Storage, choice.FromLocationStr, choice.ToLocationStr, choice.Group,
+                                     choice.ToShow, choice.Old_Articles);
+        countBest = std::min(countBest, timer.nsecsElapsed() / 1e9);
     }
     if (bareRows != lines)
         throw host::Error(QStringLiteral("Arket fikk %1 linjer, databasen %2 rader").arg(lines).arg(bareRows));
     bench::report(QStringLiteral("fetch"), lines, sheetBest);
     bench::report(QStringLiteral("fetch.bare"), bareRows, bareBest);
+    bench::report(QStringLiteral("fetch.count"), lines, countBest);
     return 0;
 }
 
