@@ -1,5 +1,7 @@
 #include "component/filter/frmFilter.h"
 
+#include "component/filter/FilterGroups.h"
+
 #include "component/common/Layouts.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
@@ -251,48 +253,13 @@ void frmFilter::p_StoreChoices()
             store.write(app, section, QLatin1String(choice.key), m_panel->Value(field));
 }
 
-QString frmFilter::Group()
-{
-    if (m_GroupCode.trimmed().isEmpty())
-        return QString();
-    QString group = host::db::quoteText(m_GroupCode);
-    if (m_Subgroups) {
-        QStringList seen{m_GroupCode};
-        const QString subgroups = p_SubgroupList(m_GroupCode, seen);
-        if (!subgroups.trimmed().isEmpty())
-            group += QLatin1Char(',') + subgroups;
-    }
-    return group;
-}
-
-QString frmFilter::p_SubgroupList(const QString& code, QStringList& seen)
-{
-    const TextTable children =
-        withoutNames(m_VareGrp->GetGroupList(QStringLiteral(" parentgroup = ") + host::db::quoteText(code)));
-    QString list;
-    for (int row = 1; row <= children.RowCount(); ++row) {
-        const QString child = children.TextArray(1, row);
-        // A group listed as its own descendant would never end the walk.
-        if (seen.contains(child))
-            continue;
-        seen << child;
-        if (!list.isEmpty())
-            list += QStringLiteral(", ");
-        list += host::db::quoteText(child);
-        const QString below = p_SubgroupList(child, seen);
-        if (!below.trimmed().isEmpty())
-            list += QLatin1Char(',') + below;
-    }
-    return list;
-}
+QString frmFilter::Group() { return FilterGroupList(*m_VareGrp, m_GroupCode, m_Subgroups); }
 
 qint16 frmFilter::ToShow() const { return qint16(ToLong(m_ShowOption)); }
 
 void frmFilter::p_ShowError(const QString& routine, const std::exception& e)
 {
-    const auto* error = dynamic_cast<const host::Error*>(&e);
-    ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen ") + routine + QStringLiteral(": ")
-                    + (error ? error->description() : QString::fromUtf8(e.what())),
+    ui().MsgBox(QStringLiteral("Feil oppstod i funksjonen ") + routine + QStringLiteral(": ") + host::describe(e),
                 MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Advarsel"));
 }
 

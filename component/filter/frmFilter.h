@@ -73,8 +73,6 @@ private:
     void p_Ok();
     void p_Close();
     void p_StoreChoices();
-    // The subgroups of the code, depth first; seen: the codes listed so far.
-    QString p_SubgroupList(const QString& code, QStringList& seen);
     // The boolean of a check box; false when the layout has no such field.
     bool p_Checked(const QString& name) const;
     int p_Field(const char* name) const { return m_panel->FieldIndex(QLatin1String(name)); }

@@ -2,6 +2,7 @@
 #include "component/common/ErrorLogging.h"
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
+#include "component/filter/FilterChoice.h"
 #include "component/sheet/Controls.h"
 #include "component/save/CountLock.h"
 #include "component/sheet/SheetLines.h"
@@ -246,6 +247,18 @@ public:
     cExcel& p_NewExcelExport(const QString& path);
     // Fills the export's worksheet: title, status, column titles, one row per line.
     void m_excelExport_PleaseExport(Worksheet& w);
+
+    // --- fetch by filter (component/filter/frmCountFetch.cpp)
+    // The filter command: unsaved changes settled first, then the user's
+    // selection (askUser: the filter dialog), the fetch and its fill out.
+    FilterOutcome p_FilterCommand(const FilterDialog& askUser = AskFilterChoice);
+    // Replaces the lines by the stock positions of a selection; above
+    // SheetLines::MaxLines positions it shows "overflow", keeps the lines
+    // and returns false.
+    bool p_FetchByFilter(qint32 storageId, const QString& fromLocation, const QString& toLocation,
+                         const QString& groupList, qint16 showOption, bool oldArticles);
+    void p_CompleteUndefinedNames();
+    void p_FillOutCounts();
 
     // --- settings and closing (frmCountSettings.cpp)
     // The first activation reads the user's choices and a sheet left behind.

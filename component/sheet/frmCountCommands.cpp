@@ -47,7 +47,7 @@ const Command Commands[] = {
      },
      true},
     {"exit", [](frmCount& s, const host::ui::CommandControl&) { s.QueryClose(); }, false},
-    {"filter", notYetBuilt, true},
+    {"filter", [](frmCount& s, const host::ui::CommandControl&) { s.p_FilterCommand(); }, true},
     {"read", notYetBuilt, false},
     {"handterminal", notYetBuilt, false},
     {"handterminal_settings", notYetBuilt, false},

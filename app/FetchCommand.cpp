@@ -1,0 +1,141 @@
+#include "app/Commands.h"
+#include "app/ConsoleSheet.h"
+
+#include "component/common/DateFormat.h"
+#include "component/filter/FilterChoice.h"
+#include "component/filter/FilterGroups.h"
+#include "component/sheet/frmCount.h"
+#include "host/session/Session.h"
+#include "host/stock/qf_vareGrp.h"
+
+#include <QTextStream>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using component::FilterChoice;
+using component::FilterOutcome;
+
+constexpr int AllTaken = 0;
+constexpr int NotTaken = 1;
+constexpr int BadUsage = 2;
+
+// What the fetch without a window is given.
+struct FetchOptions {
+    QString company;
+    QString user;
+    FilterChoice choice;   // Group holds the bare code until the groups are read
+    bool subgroups = false;
+    QString date;
+    bool endOfDay = false;
+    bool save = false;
+};
+
+FetchOptions fetchOptions(const app::Arguments& args)
+{
+    FetchOptions o;
+    o.company = args.company();
+    o.user = args.user();
+    o.choice.Storage = qint32(args.number(QStringLiteral("storage"), 0, std::numeric_limits<qint32>::max()));
+    o.choice.FromLocationStr = args.value(QStringLiteral("from-location"));
+    o.choice.ToLocationStr = args.value(QStringLiteral("to-location"));
+    if (o.choice.FromLocationStr.isEmpty() != o.choice.ToLocationStr.isEmpty())
+        throw app::UsageError(QStringLiteral("--from-location og --to-location gis sammen"));
+    o.choice.Group = args.value(QStringLiteral("group")).trimmed();
+    o.subgroups = args.isSet(QStringLiteral("subgroups"));
+    if (o.subgroups && o.choice.Group.isEmpty())
+        throw app::UsageError(QStringLiteral("--subgroups krever --group"));
+    o.choice.ToShow = qint16(args.number(QStringLiteral("show"), 0, 3));
+    o.choice.Old_Articles = args.isSet(QStringLiteral("old-items"));
+    o.choice.FyllutAntall = args.isSet(QStringLiteral("fill-out"));
+    o.date = args.value(QStringLiteral("date"));
+    o.endOfDay = args.isSet(QStringLiteral("end-of-day"));
+    if (o.endOfDay && o.date.isEmpty())
+        throw app::UsageError(QStringLiteral("--end-of-day krever --date"));
+    o.save = args.isSet(QStringLiteral("save"));
+    return o;
+}
+
+// The count date as the user would type it; false when it is no date.
+bool setCountDate(component::frmCount& sheet, const QString& date, bool endOfDay)
+{
+    host::Session& us = *sheet.us();
+    if (!component::readDate(date, component::dateOrderOf(us.Textdateformat()), us.clock().today().year()))
+        return false;
+    sheet.cmbTid.setListIndex(endOfDay ? 1 : 0);
+    sheet.txtDate.setText(date);
+    sheet.txtDate_LostFocus();
+    return true;
+}
+
+// The fetch by filter onto the user's stored sheet, as the filter command
+// of the window does it; the lines stay stored for the window, or are saved.
+int runFetch(const FetchOptions& o)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    app::ConsoleSheet console(o.company, o.user);
+    component::frmCount& sheet = console.sheet();
+    if (sheet.isDirty()) {
+        err << "Tellearket har linjer som ikke er lagret; lagre dem først (storagecount savesheet)\n";
+        return NotTaken;
+    }
+    if (!o.date.isEmpty() && !setCountDate(sheet, o.date, o.endOfDay)) {
+        err << "Ugyldig dato: " << o.date << "\n";
+        return BadUsage;
+    }
+
+    FilterChoice choice = o.choice;
+    if (!choice.Group.isEmpty()) {
+        auto groups = console.us().create<host::qf_vareGrpLib::qf_vareGrp>(QStringLiteral("qf_vareGrpLib.qf_vareGrp"));
+        choice.Group = component::FilterGroupList(*groups, o.choice.Group, o.subgroups);
+    }
+    const FilterOutcome outcome =
+        sheet.p_FilterCommand([&](component::frmCount&) { return std::optional<FilterChoice>(choice); });
+    if (outcome != FilterOutcome::Fetched)
+        return NotTaken; // the sheet said why
+
+    const int lines = sheet.lines().RowCount();
+    out << "Hentet: " << lines << " linjer" << Qt::endl;
+    if (!o.save || lines == 0) {
+        sheet.p_StoreSheet();
+        return AllTaken;
+    }
+    sheet.Save();
+    // Lines the save did not take stay stored for the window or savesheet.
+    if (sheet.lines().RowCount() > 0)
+        sheet.p_StoreSheet();
+    return sheet.lastError().isEmpty() ? AllTaken : NotTaken;
+}
+
+int runFetchCommand(const app::Arguments& args) { return runFetch(fetchOptions(args)); }
+
+QCommandLineOption valued(const char* name, const char* description, const char* valueName)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description), QString::fromLatin1(valueName));
+}
+
+QCommandLineOption flag(const char* name, const char* description)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description));
+}
+
+const app::CommandRegistrar fetchCommand({
+    QStringLiteral("fetch"),
+    QStringLiteral("Henter lagerposisjonene til et utvalg inn i brukerens lagrede telleark"),
+    {app::dbOption(), app::userOption(), valued("storage", "lageret (id)", "ID"),
+     valued("from-location", "første lokasjon i området (navn)", "NAVN"),
+     valued("to-location", "siste lokasjon i området (navn)", "NAVN"), valued("group", "varegruppe (kode)", "KODE"),
+     flag("subgroups", "også undergruppene"),
+     QCommandLineOption(QStringLiteral("show"), QStringLiteral("0 alle, 1 med beholdning, 2 uten, 3 negativ"),
+                        QStringLiteral("N"), QStringLiteral("0")),
+     flag("old-items", "også utgåtte varer"), flag("fill-out", "fyll ut antall med beholdningen"),
+     valued("date", "telledato", "DATO"), flag("end-of-day", "tellingen gjelder ved dagens slutt"),
+     flag("save", "lagre tellingen under låsen")},
+    {QStringLiteral("storage")},
+    {},
+    runFetchCommand,
+});
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "app/ConsoleSheet.h"
+#include "bench/Bench.h"
+#include "component/filter/FilterChoice.h"
+#include "component/sheet/frmCount.h"
+#include "host/core/Error.h"
+#include "host/db/SqliteDatabase.h"
+#include "host/session/Session.h"
+#include "host/stock/storageC.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using component::FilterChoice;
+
+// The storage with the most positions and the widest range of its
+// locations, by name, that holds at most n of them (items not expired).
+FilterChoice pickSelection(host::Session& us, int n)
+{
+    const QVariant storage = us.hostDb().scalar(QStringLiteral(
+        "select top 1 lager from c..varelager where isnull(lager,0) <> 0 group by lager order by count(*) desc"));
+    if (storage.isNull())
+        throw host::Error(QStringLiteral("Firmaet har ingen lagerposisjoner"));
+    FilterChoice choice;
+    choice.Storage = storage.toInt();
+    choice.FyllutAntall = true;
+    const host::db::Rows perLocation = us.db().select(
+        QStringLiteral("select c..varelokasjon.navn as navn, count(*) as n from c..varelager as vl"
+                       " join c..varelokasjon on c..varelokasjon.id = vl.lokasjonid"
+                       " left join c..varer as v on v.varenr = vl.vareident"
+                       " where vl.lager = %1 and isnull(v.utgaatt,0) = 0"
+                       " group by c..varelokasjon.navn order by c..varelokasjon.navn")
+            .arg(choice.Storage));
+    qint64 total = 0;
+    for (const QVariantList& row : perLocation.rows) {
+        if (total + row.at(1).toLongLong() > n)
+            break;
+        total += row.at(1).toLongLong();
+        if (choice.FromLocationStr.isEmpty())
+            choice.FromLocationStr = row.at(0).toString();
+        choice.ToLocationStr = row.at(0).toString();
+    }
+    if (choice.FromLocationStr.isEmpty())
+        throw host::Error(QStringLiteral("Ingen lokasjon har så få som %1 posisjoner").arg(n));
+    return choice;
+}
+
+// The fetched rows as the bare database gives them: one prepared select
+// with the same joins, condition and order, every cell read as text.
+qint64 bareSelect(host::db::SqliteDatabase& database, const FilterChoice& choice)
+{
+    host::db::SqliteDatabase::Native select(
+        database,
+        QStringLiteral("select vl.id, vl.vareident, v.varenavn1, vl.lager, lager.navn, vl.lokasjonid, varelokasjon.navn,"
+                       " v.enhet, vl.inn, vl.ut, vl.reservert from varelager as vl"
+                       " left join varer as v on v.varenr = vl.vareident"
+                       " left join lager on lager.id = vl.lager"
+                       " left join varelokasjon on varelokasjon.id = vl.lokasjonid"
+                       " where vl.lager = ?1 and ((varelokasjon.navn >= ?2 and varelokasjon.navn <= ?3)"
+                       " or (varelokasjon.navn >= ?3 and varelokasjon.navn <= ?2)) and ifnull(v.utgaatt,0) = 0"
+                       " order by ifnull(varelokasjon.navn,''), vl.vareident, vl.id"));
+    select.bind(1, qint64(choice.Storage));
+    select.bind(2, choice.FromLocationStr.toUtf8());
+    select.bind(3, choice.ToLocationStr.toUtf8());
+    std::vector<QString> cells;
+    while (select.step())
+        for (int c = 0; c < select.columnCount(); ++c)
+            cells.push_back(QString::fromUtf8(select.text(c)));
+    return qint64(cells.size() / 11);
+}
+
+// The filter fetch with fill out of up to N lines into the sheet, beside the
+// same rows read by a bare prepared select, and the library's count of them
+// alone; the best of a few runs each.
+int runFetchBench(const app::Arguments& args)
+{
+    const QString company = args.value(QStringLiteral("db"));
+    const int n = int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines));
+    const int runs = int(args.number(QStringLiteral("runs"), 1, 100));
+    QTemporaryDir dir;
+    // The sheet's stored copy and the user's choices go to this run's own settings.
+    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
+    if (!QFile::copy(company, copy))
+        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+
+    app::ConsoleSheet console(copy);
+    component::frmCount& sheet = console.sheet();
+    const FilterChoice choice = pickSelection(console.us(), n);
+    auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&console.us().database());
+    if (!sqlite)
+        throw host::Error(QStringLiteral("bench fetch måler et SQLite-firma"));
+    bareSelect(*sqlite, choice); // the pages in memory for both
+
+    // The stock library's count alone: the part of the fetch that the bare
+    // select does not do.
+    auto stock = console.us().create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
+    double sheetBest = std::numeric_limits<double>::max();
+    double bareBest = sheetBest;
+    double countBest = sheetBest;
+    qint64 lines = 0;
+    qint64 bareRows = 0;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        if (sheet.p_FilterCommand([&](component::frmCount&) { return std::optional<FilterChoice>(choice); })
+            != component::FilterOutcome::Fetched)
+            throw host::Error(QStringLiteral("Hentingen ble avvist"));
+        sheetBest = std::min(sheetBest, timer.nsecsElapsed() / 1e9);
+        lines = sheet.lines().RowCount();
+
+        timer.restart();
+        bareRows = bareSelect(*sqlite, choice);
+        bareBest = std::min(bareBest, timer.nsecsElapsed() / 1e9);
+
+        timer.restart();
+        stock->CountFilterListRowsEx(choice.Storage, choice.FromLocationStr, choice.ToLocationStr, choice.Group,
+                                     choice.ToShow, choice.Old_Articles);
+        countBest = std::min(countBest, timer.nsecsElapsed() / 1e9);
+    }
+    if (bareRows != lines)
+        throw host::Error(QStringLiteral("Arket fikk %1 linjer, databasen %2 rader").arg(lines).arg(bareRows));
+    bench::report(QStringLiteral("fetch"), lines, sheetBest);
+    bench::report(QStringLiteral("fetch.bare"), bareRows, bareBest);
+    bench::report(QStringLiteral("fetch.count"), lines, countBest);
+    return 0;
+}
+
+const app::CommandRegistrar registrar({
+    QStringLiteral("bench fetch"),
+    QStringLiteral("Måler henting etter filter med utfylling mot en bar select"),
+    {QCommandLineOption(QStringLiteral("db"), QStringLiteral("et SQLite-firma som kopieres"), QStringLiteral("FIRMA")),
+     QCommandLineOption(QStringLiteral("lines"), QStringLiteral("høyst så mange linjer"), QStringLiteral("N"),
+                        QStringLiteral("32000")),
+     QCommandLineOption(QStringLiteral("runs"), QStringLiteral("antall runder"), QStringLiteral("R"),
+                        QStringLiteral("3"))},
+    {QStringLiteral("db")},
+    {},
+    runFetchBench,
+});
+
+} // namespace
