@@ -5,6 +5,7 @@
 #include "component/sheet/Controls.h"
 #include "component/save/CountLock.h"
 #include "component/sheet/SheetLines.h"
+#include "component/zerocount/ZeroCount.h"
 #include "host/core/Amount.h"
 #include "host/text/TextTable.h"
 #include "host/ui/MenuService.h"
@@ -235,6 +236,23 @@ public:
                           int firstLine = 1);
     // The data column after the layout's keys: what the save posted of each line.
     int p_SaveMarkColumn() const;
+
+    // --- zero count (component/zerocount/frmCountZeroCount.cpp)
+    // Asks the user for a zero count; the command is not offered without it.
+    ZeroCountDialog askZeroCount;
+    // The command: the chosen positions not counted in the period replace
+    // the lines, each with the count 0, at the chosen count moment.
+    void p_nulltelling();
+    // The statements of a zero count in the sheet's columns; refuses a sheet
+    // without columns, a choice without storages and a date that is none.
+    ZeroCountStatement p_ZeroCountStatement(const ZeroCountChoice& choice);
+    ZeroCountData p_BuildZeroCountData(const ZeroCountChoice& choice);
+    // The ids as a list for the statement: numbers joined by ",".
+    static QString p_SelectedStorages(const ZeroCountChoice& choice);
+    static QString p_SelectedLocations(const ZeroCountChoice& choice);
+    // The data column after the save's marks: the company's last movement
+    // line when the zero count read the line (component/save reads it).
+    int p_ZeroCountMarkColumn() const { return m_Lines.firstSpareColumn() + 1; }
 
     // --- settings and closing (frmCountSettings.cpp)
     // The first activation reads the user's choices and a sheet left behind.
