@@ -7,8 +7,8 @@
 
 namespace app {
 
-ConsoleSheet::ConsoleSheet(const QString& company)
-    : m_session(std::make_unique<host::Session>(host::db::openDatabase(company)))
+ConsoleSheet::ConsoleSheet(const QString& company, const QString& user)
+    : m_session(std::make_unique<host::Session>(host::db::openDatabase(company), host::SessionOptions{user, QString()}))
 {
     host::registerStandardObjects(*m_session);
     m_session->registerObject(QString::fromLatin1(host::ui::qribbonhandler::ProgId),

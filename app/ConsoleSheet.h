@@ -19,7 +19,8 @@ namespace app {
 // back on it.
 class ConsoleSheet {
 public:
-    explicit ConsoleSheet(const QString& company);
+    // user: the login the session runs as; the OS user when empty.
+    explicit ConsoleSheet(const QString& company, const QString& user = QString());
     ~ConsoleSheet();
 
     host::Session& us() { return *m_session; }

@@ -23,6 +23,8 @@ namespace component {
 using host::Amount;
 
 const QString CountSave::Caption = QStringLiteral("Lagrer varetelling");
+const QString CountSave::SkippedZeroCounts = QStringLiteral(
+    "Disse linjene fra nulltellingen ble ikke lagret, fordi varen er telt på lageret etter at nulltellingen ble hentet:");
 
 namespace {
 const QChar FieldSeparator(6);
@@ -235,9 +237,7 @@ void CountSave::p_TellSkippedZeroCounts()
     QStringList shown = m_skipped.mid(0, Shown);
     if (m_skipped.size() > Shown)
         shown << QStringLiteral("... og %1 til").arg(m_skipped.size() - Shown);
-    m_sheet.ui().MsgBox(QStringLiteral("Disse linjene fra nulltellingen ble ikke lagret, fordi varen er telt på "
-                                       "lageret etter at nulltellingen ble hentet:\n")
-                            + shown.join(QLatin1Char('\n')),
+    m_sheet.ui().MsgBox(SkippedZeroCounts + QLatin1Char('\n') + shown.join(QLatin1Char('\n')),
                         MsgButtons::OK, MsgIcon::Information, Caption);
 }
 

@@ -23,6 +23,8 @@ class PostingMarks;
 class CountSave {
 public:
     static const QString Caption;
+    // The first line of the message naming the zero-count lines left out.
+    static const QString SkippedZeroCounts;
 
     explicit CountSave(frmCount& sheet);
     ~CountSave();
