@@ -89,19 +89,7 @@ void frmCount::p_CompleteUndefinedNames()
 {
     if (m_Lines.isEmpty() || !m_IsBulkLoading)
         return;
-    const QString undefined = GetMessage(QStringLiteral("undefined"), m_Messages);
-    const SheetLines::Columns& c = m_Lines.col();
-    const host::Amount none;
-    for (int row = 1; row <= m_Lines.RowCount(); ++row) {
-        if (ToAmount(m_Lines.cell(row, c.location_id)) == none) {
-            m_Lines.setCell(row, c.location_id, QStringLiteral("0"));
-            m_Lines.setCell(row, c.location, undefined);
-        }
-        if (ToAmount(m_Lines.cell(row, c.storage_id)) == none) {
-            m_Lines.setCell(row, c.storage_id, QStringLiteral("0"));
-            m_Lines.setCell(row, c.storage, undefined);
-        }
-    }
+    m_Lines.completeUndefinedNames(GetMessage(QStringLiteral("undefined"), m_Messages));
 }
 
 void frmCount::p_FillOutCounts()

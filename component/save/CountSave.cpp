@@ -16,12 +16,15 @@
 #include "host/stock/storageC.h"
 
 #include <cmath>
+#include <optional>
 
 namespace component {
 
 using host::Amount;
 
 const QString CountSave::Caption = QStringLiteral("Lagrer varetelling");
+const QString CountSave::SkippedZeroCounts = QStringLiteral(
+    "Disse linjene fra nulltellingen ble ikke lagret, fordi varen er telt på lageret etter at nulltellingen ble hentet:");
 
 namespace {
 const QChar FieldSeparator(6);
@@ -48,6 +51,7 @@ void CountSave::Run()
         p_PostLines(progress.window(), marks, historic, postedBefore, postedNow);
         lock->release();
         m_lagerh.reset();
+        p_TellSkippedZeroCounts();
 
         // A sheet whose records were all posted by an earlier, cut-off save
         // is saved now: it ends like any other save.
@@ -94,6 +98,7 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
     frmCount& s = m_sheet;
     const auto& c = s.m_Lines.col();
     const int lines = s.m_Lines.RowCount();
+    p_ReadCountsSinceZeroCount();
     for (int row = 1; row <= lines; ++row) {
         progress.setPercent(int(std::lround(double(row) / lines * 100)));
         s.p_CheckLockPause(row, progress, QString(), Caption);
@@ -102,6 +107,11 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
             p_CreatePosition(row);
         if (marks.IsPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, c.count))) {
             ++postedBefore;
+            continue;
+        }
+        if (p_CountedSinceZeroCount(row)) {
+            m_skipped << s.cell(row, c.ident) + QStringLiteral(" (") + s.cell(row, c.storage) + QStringLiteral(", ")
+                    + s.cell(row, c.location) + QLatin1Char(')');
             continue;
         }
         if (!s.cell(row, c.count).trimmed().isEmpty() && !historic)
@@ -184,6 +194,51 @@ void CountSave::p_DeleteUnusedLocations()
         if (!used)
             s.m_LagerAdm->DeleteLocation(id);
     }
+}
+
+void CountSave::p_ReadCountsSinceZeroCount()
+{
+    // Read under the stock-count lock: no other save posts counts until it is let go.
+    frmCount& s = m_sheet;
+    std::optional<qint64> oldest;
+    for (int row = 1; row <= s.m_Lines.RowCount(); ++row) {
+        bool ok = false;
+        const qint64 point = s.cell(row, s.p_ZeroCountMarkColumn()).toLongLong(&ok);
+        if (ok && (!oldest || point < *oldest))
+            oldest = point;
+    }
+    if (!oldest)
+        return;
+    const host::db::Rows rows = s.us()->db().select(
+        QStringLiteral("select varelagerid, max(id) as last from c..leveringslinje"
+                       " where id > %1 and pickid in (-997, -998) group by varelagerid")
+            .arg(host::db::numberLiteral(*oldest)));
+    for (const QVariantList& r : rows.rows)
+        m_lastCountLine.insert(qint32(r.at(0).toLongLong()), r.at(1).toLongLong());
+}
+
+bool CountSave::p_CountedSinceZeroCount(int row) const
+{
+    const frmCount& s = m_sheet;
+    bool ok = false;
+    const qint64 point = s.cell(row, s.p_ZeroCountMarkColumn()).toLongLong(&ok);
+    const QString count = s.cell(row, s.m_Lines.col().count).trimmed();
+    // A count typed over the zero count's 0 is the user's own.
+    if (!ok || count.isEmpty() || ToAmount(count) != Amount())
+        return false;
+    return m_lastCountLine.value(ToLong(s.cell(row, SheetLines::StockIdColumn)), 0) > point;
+}
+
+void CountSave::p_TellSkippedZeroCounts()
+{
+    if (m_skipped.isEmpty())
+        return;
+    constexpr int Shown = 20;
+    QStringList shown = m_skipped.mid(0, Shown);
+    if (m_skipped.size() > Shown)
+        shown << QStringLiteral("... og %1 til").arg(m_skipped.size() - Shown);
+    m_sheet.ui().MsgBox(SkippedZeroCounts + QLatin1Char('\n') + shown.join(QLatin1Char('\n')),
+                        MsgButtons::OK, MsgIcon::Information, Caption);
 }
 
 void CountSave::p_Failed(const std::exception& error, PostingMarks& marks)

@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace host::qf_lager {
@@ -21,6 +23,8 @@ class PostingMarks;
 class CountSave {
 public:
     static const QString Caption;
+    // The first line of the message naming the zero-count lines left out.
+    static const QString SkippedZeroCounts;
 
     explicit CountSave(frmCount& sheet);
     ~CountSave();
@@ -40,10 +44,18 @@ private:
     // Deletes the locations created from this sheet that none of its lines uses.
     void p_DeleteUnusedLocations();
     void p_Failed(const std::exception& error, PostingMarks& marks);
+    // A zero count's 0 must not overwrite a count that another workstation
+    // posted after the zero count read the position: such a line is left
+    // out, and the user is told which.
+    void p_ReadCountsSinceZeroCount();
+    bool p_CountedSinceZeroCount(int row) const;
+    void p_TellSkippedZeroCounts();
 
     frmCount& m_sheet;
     std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;
     bool m_marked = false;
+    QHash<qint32, qint64> m_lastCountLine; // by stock position, since the oldest zero count
+    QStringList m_skipped;
 };
 
 } // namespace component

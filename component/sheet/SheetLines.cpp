@@ -85,6 +85,21 @@ void SheetLines::replaceFrom(const TextTable& fetched, const QStringList& column
     }
 }
 
+void SheetLines::completeUndefinedNames(const QString& undefinedText)
+{
+    const int rows = m_table.RowCount();
+    for (int row = 1; row <= rows; ++row) {
+        if (ToAmount(cell(row, m_col.location_id)) == host::Amount()) {
+            setCell(row, m_col.location_id, QStringLiteral("0"));
+            setCell(row, m_col.location, undefinedText);
+        }
+        if (ToAmount(cell(row, m_col.storage_id)) == host::Amount()) {
+            setCell(row, m_col.storage_id, QStringLiteral("0"));
+            setCell(row, m_col.storage, undefinedText);
+        }
+    }
+}
+
 void SheetLines::sortBy(int dataCol, int direction)
 {
     m_table.ClearSortKeys();

@@ -63,6 +63,10 @@ public:
     // this layout lacks is dropped.
     void replaceFrom(const TextTable& fetched, const QStringList& columnKeys);
 
+    // Lines without a storage or location (id 0 or empty) get id "0" and the
+    // undefined text as its name.
+    void completeUndefinedNames(const QString& undefinedText);
+
     // The table as text (the stored copy of the sheet) and back.
     QString text() const { return m_table.Text(); }
     void setText(const QString& text) { m_table.SetText(text); }

@@ -6,6 +6,7 @@
 #include "component/sheet/Controls.h"
 #include "component/save/CountLock.h"
 #include "component/sheet/SheetLines.h"
+#include "component/zerocount/ZeroCount.h"
 #include "host/core/Amount.h"
 #include "host/text/TextTable.h"
 #include "host/ui/MenuService.h"
@@ -259,6 +260,22 @@ public:
                          const QString& groupList, qint16 showOption, bool oldArticles);
     void p_CompleteUndefinedNames();
     void p_FillOutCounts();
+
+    // --- zero count (component/zerocount/frmCountZeroCount.cpp)
+    // The command: the chosen positions not counted in the period replace
+    // the lines, each with the count 0, at the chosen count moment
+    // (askUser: the zero-count dialog).
+    void p_nulltelling(const ZeroCountDialog& askUser = AskZeroCountChoice);
+    // The statements of a zero count in the sheet's columns; refuses a sheet
+    // without columns, a choice without storages and a date that is none.
+    ZeroCountStatement p_ZeroCountStatement(const ZeroCountChoice& choice);
+    ZeroCountData p_BuildZeroCountData(const ZeroCountChoice& choice);
+    // The ids as a list for the statement: numbers joined by ",".
+    static QString p_SelectedStorages(const ZeroCountChoice& choice);
+    static QString p_SelectedLocations(const ZeroCountChoice& choice);
+    // The data column after the save's marks: the company's last movement
+    // line when the zero count read the line (component/save reads it).
+    int p_ZeroCountMarkColumn() const { return m_Lines.firstSpareColumn() + 1; }
 
     // --- settings and closing (frmCountSettings.cpp)
     // The first activation reads the user's choices and a sheet left behind.

@@ -3,6 +3,7 @@
 #include "host/core/Amount.h"
 #include "host/db/DemoCountLayouts.h"
 #include "host/db/DemoDoubleCountLayouts.h"
+#include "host/db/DemoZeroCountLayouts.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -643,6 +644,7 @@ DemoSummary buildDemoCompany(Database& database, const DemoOptions& options)
 
     insertCountLayouts(database);
     insertDoubleCountLayouts(database);
+    insertZeroCountLayouts(database);
     transaction.commit();
     return summary;
 }

@@ -115,9 +115,11 @@ QString StdLib::getlayout(const QString& layoutSet)
 
 QString StdLib::runcomboquery(const QString& query)
 {
+    // A list definition "<text column>,<value column>;<options>;<statement>"
+    // runs its statement; the columns and options are the caller's.
+    static const QRegularExpression head(QStringLiteral("^[0-9, ]*;[^;]*;"));
     QString sql = query;
-    if (sql.startsWith(QLatin1String(";;")))
-        sql = sql.mid(2);
+    sql.remove(head);
     const db::Rows rows = m_session.db().select(sql);
     return rowsText(rows, ColumnSep, RowSep, m_session.Textdateformat());
 }

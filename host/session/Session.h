@@ -53,7 +53,8 @@ public:
     QString getlayout(const QString& layoutSet, const QString& name, int version);
     // The set's caption layout text.
     QString getlayout(const QString& layoutSet);
-    // ";;select ..." rows in the layout text format, no field names; empty when none.
+    // The rows of a list definition (";;select ..." or "2,1;;select ...") in the
+    // layout text format, no field names; empty when none.
     QString runcomboquery(const QString& query);
     // The records of a layout set that meet the condition (host dialect over
     // the set's own aliases, e.g. "ll.id = 12"), one row per record, one value

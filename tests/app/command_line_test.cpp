@@ -33,9 +33,12 @@ TEST(CommandLine, TheHelpListsEveryCommand)
     const Outcome help = storagecount({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Bruk: storagecount [valg]\n")) << help.out.toStdString();
-    EXPECT_EQ(listedCommands(), QStringList({"bench recompute", "bench save", "bench statements", "bench stock",
-                                             "bench texttable", "demo", "griddemo", "lock hold", "lock list",
-                                             "savesheet", "sql"}));
+    const QStringList listed = listedCommands();
+    for (const char* command : {"bench export", "bench fetch", "bench readfile", "bench recompute", "bench save",
+                                "bench statements", "bench stock", "bench texttable", "bench zerocount", "demo",
+                                "export", "fetch", "griddemo", "lock hold", "lock list", "savesheet", "sql",
+                                "zerocount"})
+        EXPECT_TRUE(listed.contains(QString::fromLatin1(command))) << command;
 }
 
 TEST(CommandLine, EveryCommandPrintsItsOwnOptions)

@@ -95,7 +95,7 @@ TEST_F(ExportCommand, RefusesWithOneLineAndLeavesFilesAlone)
 
     const Outcome usage = storagecount({"export", "--db", company.path()});
     EXPECT_EQ(usage.exitCode, 2);
-    EXPECT_TRUE(usage.err.startsWith("Bruk: storagecount export --out")) << usage.err.toStdString();
+    EXPECT_EQ(usage.err, "Feil: mangler --out FIL (storagecount export --help viser valgene)\n");
 }
 
 } // namespace

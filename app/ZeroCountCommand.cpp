@@ -1,0 +1,134 @@
+#include "app/Commands.h"
+#include "app/ConsoleSheet.h"
+
+#include "component/common/DateFormat.h"
+#include "component/common/SubMini.h"
+#include "component/save/CountSave.h"
+#include "component/sheet/frmCount.h"
+#include "host/session/Session.h"
+
+#include <QTextStream>
+#include <optional>
+
+namespace {
+
+using component::ZeroCountChoice;
+
+struct ZeroCountOptions {
+    QString company;
+    QString user;
+    ZeroCountChoice choice;
+    bool save = false;
+};
+
+// "1,2,3" as ids; nothing when any part is not a whole number.
+std::optional<QList<qint32>> idList(const QString& text)
+{
+    QList<qint32> ids;
+    if (text.trimmed().isEmpty())
+        return ids;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const qint32 id = part.trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        ids << id;
+    }
+    return ids;
+}
+
+ZeroCountOptions zeroCountOptions(const app::Arguments& args)
+{
+    ZeroCountOptions options;
+    options.company = args.company();
+    options.user = args.user();
+    options.choice.fromDate = args.value(QStringLiteral("from"));
+    options.choice.countDate = args.value(QStringLiteral("to"));
+    options.choice.endOfDay = args.isSet(QStringLiteral("end-of-day"));
+    options.choice.excludeZero = args.isSet(QStringLiteral("exclude-zero"));
+    options.save = args.isSet(QStringLiteral("save"));
+    const auto storages = idList(args.value(QStringLiteral("storages")));
+    const auto locations = idList(args.value(QStringLiteral("locations")));
+    if (!storages || storages->isEmpty())
+        throw app::UsageError(QStringLiteral("--storages må være lager-id-er skilt med komma"));
+    if (!locations)
+        throw app::UsageError(QStringLiteral("--locations må være lokasjons-id-er skilt med komma"));
+    options.choice.storages = *storages;
+    options.choice.locations = *locations;
+    return options;
+}
+
+bool hasMessage(const app::ConsoleUi& ui, const QString& text)
+{
+    for (const QString& message : ui.messages())
+        if (message.contains(text))
+            return true;
+    return false;
+}
+
+// The zero count onto the user's stored sheet, saved when asked. A count
+// for a past date must be saved at once: the stored sheet keeps its lines,
+// not its count moment.
+int runZeroCount(const ZeroCountOptions& options)
+{
+    QTextStream out(stdout);
+    app::ConsoleSheet console(options.company, options.user);
+    host::Session& us = console.us();
+    component::frmCount& sheet = console.sheet();
+    for (const QString& date : {options.choice.fromDate, options.choice.countDate}) {
+        if (component::FormatDateText(date, 0, 0, QVariant(), &us).isNull())
+            throw app::UsageError(QStringLiteral("Ugyldig dato: ") + date);
+    }
+    const QVariant countDate = component::FormatDateText(options.choice.countDate, 0, 0, QVariant(), &us);
+    const bool historic = countDate.toString() != component::FormatDateText(us.clock().today(), 0, 0, QVariant(), &us).toString();
+    if (historic && !options.save)
+        throw app::UsageError(QStringLiteral("En nulltelling for en annen dag enn i dag må lagres med --save"));
+    if (!sheet.lines().isEmpty()) {
+        QTextStream(stderr) << "Tellearket har allerede " << sheet.lines().RowCount()
+                            << " linjer; lagre eller rens det først" << Qt::endl;
+        return 1;
+    }
+
+    const component::ZeroCountDialog chosen = [&options](component::frmCount&) { return std::optional(options.choice); };
+    sheet.p_nulltelling(chosen);
+    if (hasMessage(console.ui(), QStringLiteral("Errstep: ")))
+        return 1;
+    const qint32 lines = sheet.lines().RowCount();
+    const qint32 total = lines < component::ZeroCountStatement::RowLimit
+        ? lines
+        : component::ToLong(us.db().getsql(sheet.p_ZeroCountStatement(options.choice).count, QStringLiteral("it"), 0));
+    out << "Nulltelling: " << lines << " linjer hentet av " << total << Qt::endl;
+
+    if (!options.save) {
+        sheet.p_StoreSheet();
+        return 0;
+    }
+    if (lines == 0)
+        return 0;
+    sheet.Save();
+    if (!sheet.lastError().isEmpty())
+        return 1;
+    return hasMessage(console.ui(), component::CountSave::SkippedZeroCounts) ? 1 : 0;
+}
+
+int zeroCountCommand(const app::Arguments& args) { return runZeroCount(zeroCountOptions(args)); }
+
+const app::CommandRegistrar zeroCountRegistrar({
+    QStringLiteral("zerocount"),
+    QStringLiteral("Nulltelling av lagerposisjoner som ikke er telt i perioden, inn i brukerens lagrede telleark"),
+    {app::dbOption(), app::userOption(),
+     QCommandLineOption(QStringLiteral("from"), QStringLiteral("periodens første dag"), QStringLiteral("DATO")),
+     QCommandLineOption(QStringLiteral("to"), QStringLiteral("telledatoen, periodens siste dag"), QStringLiteral("DATO")),
+     QCommandLineOption(QStringLiteral("end-of-day"), QStringLiteral("tellingen gjelder ved dagens slutt")),
+     QCommandLineOption(QStringLiteral("storages"), QStringLiteral("lagrene (id-er skilt med komma)"),
+                        QStringLiteral("ID,ID")),
+     QCommandLineOption(QStringLiteral("locations"), QStringLiteral("bare disse lokasjonene (id-er skilt med komma)"),
+                        QStringLiteral("ID,ID")),
+     QCommandLineOption(QStringLiteral("exclude-zero"), QStringLiteral("utelat posisjoner som står på 0")),
+     QCommandLineOption(QStringLiteral("save"), QStringLiteral("lagre tellingen under låsen"))},
+    {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("storages")},
+    {},
+    zeroCountCommand,
+});
+
+} // namespace
