@@ -64,8 +64,13 @@ QAction* QtMenuService::actionFor(const host::ui::MenuEntry& entry, QObject* par
     }
     const host::ui::CommandControl control{entry.keyText, entry.id};
     connect(action, &QAction::triggered, this, [this, control, key = entry.key, guard = QPointer<QAction>(action)] {
+        const QPointer<QtMenuService> self(this);
         emit aboutToExecute();
         execute(control);
+        // "exit" may have taken the window and this service with it.
+        if (!self)
+            return;
+        emit executed();
         // Check marks are the window's to set: a click alone changes none.
         if (guard && guard->isCheckable())
             guard->setChecked(IsChecked(key));

@@ -37,6 +37,8 @@ public:
 signals:
     // A command is about to run: the window lets go of an edit first.
     void aboutToExecute();
+    // A command has run (with every question it asked).
+    void executed();
 
 private:
     QAction* actionFor(const host::ui::MenuEntry& entry, QObject* parent);

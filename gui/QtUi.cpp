@@ -35,6 +35,29 @@ QStyle::StandardPixmap pixmapOf(MsgIcon icon)
     default: return QStyle::SP_MessageBoxInformation;
     }
 }
+// A question or dialog hands the keyboard back to where it was in the
+// window that asked; when that widget went meanwhile (a closed cell editor),
+// to the window itself, which passes it on to its focus proxy (the sheet's grid).
+class FocusReturn {
+public:
+    FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
+    ~FocusReturn()
+    {
+        if (!m_window || !m_window->isVisible())
+            return;
+        m_window->activateWindow();
+        if (m_focus && m_focus->isVisible() && m_focus->window() == m_window)
+            m_focus->setFocus();
+        else
+            m_window->setFocus();
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
 } // namespace
 
 QtUi::QtUi() { registerStandardViews(); }
@@ -64,6 +87,7 @@ MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, co
     case MsgButtons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    const FocusReturn focusReturn;
     QMessageBox box(boxIcon, caption, shownText(text), standard, dialogParent());
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
@@ -75,6 +99,7 @@ MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, co
 
 QString QtUi::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    const FocusReturn focusReturn;
     bool ok = false;
     const QString text =
         QInputDialog::getText(dialogParent(), title, shownText(prompt), QLineEdit::Normal, defaultText, &ok);
@@ -83,6 +108,7 @@ QString QtUi::InputBox(const QString& prompt, const QString& title, const QStrin
 
 QString QtUi::FileOpen(const QString& title, const QString& filter, const QString& folder)
 {
+    const FocusReturn focusReturn;
     return QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
 }
 
@@ -105,6 +131,7 @@ FormView* QtUi::makeView(component::Form& form, component::Form* owner)
 
 void QtUi::showModal(component::Form& form, component::Form* owner)
 {
+    const FocusReturn focusReturn;
     QPointer<FormView> view = makeView(form, owner);
     view->setWindowModality(Qt::ApplicationModal);
     view->exec();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -190,6 +191,11 @@ frmCountView::frmCountView(frmCount& form, QWidget* parent)
             if (txtDate->hasFocus())
                 cmdTellDate->setFocus();
         });
+        // After a command (and whatever it asked) the next scan goes to the grid.
+        connect(menu, &QtMenuService::executed, this, [grid = QPointer<GridView>(grid)] {
+            if (grid)
+                grid->setFocus();
+        });
     }
 
     m_placed = {{txtDate, &form.txtDate},         {cmdTellDate, &form.cmdTellDate},
@@ -220,6 +226,19 @@ void frmCountView::showEvent(QShowEvent* event)
 {
     FormView::showEvent(event);
     reportGeometry();
+    if (!m_focusPlaced) {
+        m_focusPlaced = true;
+        focusEmptyLine();
+    }
+}
+
+void frmCountView::focusEmptyLine()
+{
+    // The sheet's last line is the empty one; its first column takes the item number.
+    component::Grid& grid = m_sheet.lcReg();
+    grid.setCurrentCell(1, grid.Rows());
+    if (GridView* view = QtGrid::of(grid).view())
+        view->setFocus();
 }
 
 void registerFrmCountView()
