@@ -3,6 +3,7 @@
 #include "component/common/Form.h"
 #include "gui/BalloonTip.h"
 #include "gui/FormView.h"
+#include "gui/HelpWindow.h"
 #include "gui/QtGrid.h"
 #include "gui/Views.h"
 
@@ -13,7 +14,10 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace gui {
@@ -35,6 +39,23 @@ QStyle::StandardPixmap pixmapOf(MsgIcon icon)
     default: return QStyle::SP_MessageBoxInformation;
     }
 }
+// True when the desktop names a program for files of the type. Handing a
+// file to xdg-open without one "succeeds" and shows nothing.
+bool desktopOpens(const QMimeType& type)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return false;
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
 // A question or dialog hands the keyboard back to where it was in the
 // window that asked; when that widget went meanwhile (a closed cell editor),
 // to the window itself, which passes it on to its focus proxy (the sheet's grid).
@@ -178,9 +199,17 @@ int QtUi::shellExecute(const QString&, const QString& path)
 {
     if (path.trimmed().isEmpty() || !QFileInfo::exists(path))
         return component::ShellFileNotFound;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))
-               ? component::ShellOk
-               : component::ShellNoAssociation;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    if (desktopOpens(type) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return component::ShellOk;
+    // Help pages need no browser: the program shows them itself.
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+        showHelpWindow(file);
+        return component::ShellOk;
+    }
+    return component::ShellNoAssociation;
 }
 
 component::ScreenInfo QtUi::screen() const

@@ -42,7 +42,7 @@ class docViewer {
 public:
     explicit docViewer(Ui& ui) : m_ui(ui) {}
     // True when a program was started; otherwise tells the user the shell's
-    // error code ("Error: 31") and answers false.
+    // error code ("Error: 31") and where the file is, and answers false.
     bool ShellApp(const QString& path, const QString& verb);
     bool IsRunning() const { return m_IsRunning; }
 
