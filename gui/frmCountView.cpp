@@ -6,6 +6,7 @@
 #include "gui/QtMenuService.h"
 #include "gui/Views.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -204,6 +205,11 @@ frmCountView::frmCountView(frmCount& form, QWidget* parent)
                 {lblAdvarsel, &form.lblAdvarsel}, {lbldager, &form.lbldager},
                 {chkShowBaseAmount, &form.chkShowBaseAmount}, {chkShowReserved, &form.chkShowReserved}};
     setFocusProxy(grid);
+
+    auto* refresh = new QAction(this);
+    refresh->setShortcut(QKeySequence::Refresh);
+    connect(refresh, &QAction::triggered, this, [&form] { form.p_RefreshSheet(); });
+    addAction(refresh);
 }
 
 void frmCountView::reportGeometry()

@@ -3,7 +3,7 @@
 STORAGECOUNT_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
-  qt6-l10n-tools qt6-translations-l10n adwaita-icon-theme
+  qt6-l10n-tools qt6-translations-l10n adwaita-icon-theme libqt6svg6
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev libxlsxwriter-dev libspdlog-dev libzip-dev libfreexl-dev
   postgresql fonts-dejavu-core xvfb xauth

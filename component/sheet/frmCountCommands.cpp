@@ -20,6 +20,16 @@ struct Command {
 
 void nothing(frmCount&, const host::ui::CommandControl&) {}
 
+// A line is removed with one key: a counted one goes only when the user says so.
+bool removalConfirmed(frmCount& s, int row)
+{
+    if (row <= 0 || row > s.m_SheetData.RowCount() || s.cell(row, s.m_Col.count).trimmed().isEmpty())
+        return true;
+    return s.ui().MsgBox(QStringLiteral("Linjen har en telling. Vil du fjerne den?"), MsgButtons::YesNo,
+                         MsgIcon::Question, GetMessage(QStringLiteral("form_caption"), s.m_Messages))
+           == MsgAnswer::Yes;
+}
+
 // The commands of the sheet. The fetch by filter, the imports, the
 // hand-terminal commands, the zero count and the export are not part of
 // this program yet: their keys do nothing.
@@ -53,9 +63,19 @@ const Command Commands[] = {
      [](frmCount& s, const host::ui::CommandControl&) { s.lcReg().Print(QStringLiteral("Telleliste"), QString()); },
      false},
     {"insert", [](frmCount& s, const host::ui::CommandControl&) { s.p_AddLine(); }, false},
-    {"remove", [](frmCount& s, const host::ui::CommandControl&) { s.p_RemoveCurrentLine(); }, false},
+    {"remove",
+     [](frmCount& s, const host::ui::CommandControl&) {
+         if (removalConfirmed(s, s.lcReg().Row()))
+             s.p_RemoveCurrentLine();
+     },
+     false},
     {"rediger_insert", [](frmCount& s, const host::ui::CommandControl&) { s.p_InsertLine(s.lcReg().Row()); }, false},
-    {"rediger_remove", [](frmCount& s, const host::ui::CommandControl&) { s.p_RemoveLine(s.lcReg().Row()); }, false},
+    {"rediger_remove",
+     [](frmCount& s, const host::ui::CommandControl&) {
+         if (removalConfirmed(s, s.lcReg().Row()))
+             s.p_RemoveLine(s.lcReg().Row());
+     },
+     false},
     {"sort", nothing, false},
     {"help",
      [](frmCount& s, const host::ui::CommandControl& control) {

@@ -280,6 +280,7 @@ void frmCount::lcReg_Click(int col, int row)
         // Lines of equal names keep the item number's order.
         if (c != 2)
             m_SheetData.AddSortKey(2, 0, 1);
+        lcReg().setSortIndicator(col, m_SortDirection != 0);
         m_SortDirection = m_SortDirection == 1 ? 0 : 1;
         m_SheetData.Sort();
         p_RefreshSheet();

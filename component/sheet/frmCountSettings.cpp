@@ -38,6 +38,10 @@ void frmCount::p_LoadSettings()
         m_SheetData.SetText(store.read(SettingsApp, storedSheetSection(), QStringLiteral("ListData")));
         // A sheet left behind by an interrupted save is not saved yet.
         m_IsDirty = m_SheetData.RowCount() > 0;
+        if (m_IsDirty)
+            ui().balloonTip(*this, QStringLiteral("%1 linjer fra en avbrutt lagring er ikke lagret ennå.")
+                                       .arg(m_SheetData.RowCount()),
+                            MsgIcon::Information, 15000);
         lcReg().setRows(m_SheetData.RowCount() + 1);
         lcReg().Refresh();
     } catch (const std::exception& e) {

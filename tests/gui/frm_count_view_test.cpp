@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -180,6 +181,42 @@ TEST_F(FrmCountView, AfterACommandsQuestionTheKeyboardIsBackInTheGrid)
     save->trigger();
     EXPECT_EQ(asked, "Ingen endringer å lagre");
     EXPECT_EQ(view.focusWidget(), grid);
+}
+
+TEST_F(FrmCountView, TheMenusShowTheUsualKeysAndTheThemesIcons)
+{
+    host::db::insertCountLayouts(us().database());
+    gui::FormView& view = open();
+    const struct {
+        const char* command;
+        QKeySequence key;
+    } keys[] = {{"save", QKeySequence::Save},           {"print", QKeySequence::Print},
+                {"help", QKeySequence::HelpContents},   {"insert", QKeySequence(Qt::Key_Insert)},
+                {"remove", QKeySequence(Qt::CTRL | Qt::Key_Delete)}};
+    auto* bar = view.findChild<QMenuBar*>();
+    for (const auto& k : keys) {
+        auto* action = bar->findChild<QAction*>(k.command);
+        ASSERT_NE(action, nullptr) << k.command;
+        EXPECT_EQ(action->shortcut(), k.key) << k.command;
+    }
+    // The installed icon theme draws them, one name per command.
+    EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_HELP").name().startsWith("help-browser"));
+    EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_PRINTGRID").name().startsWith("document-print-preview"));
+    EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_EXCEL").name().startsWith("x-office-spreadsheet"));
+}
+
+TEST_F(FrmCountView, TheSortedColumnShowsItsArrow)
+{
+    host::db::insertCountLayouts(us().database());
+    gui::FormView& view = open();
+    auto* header = child<gui::GridView>(view, "lcReg")->horizontalHeader();
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    emit header->sectionClicked(1);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    emit header->sectionClicked(1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 } // namespace

@@ -97,6 +97,9 @@ TEST_F(SheetSettings, AStoredSheetComesBackOnlyIntoAnEmptySheetAtTheFirstActivat
     EXPECT_EQ(sheet().lcReg().Rows(), 3);
     EXPECT_EQ(sheet().cell(2, sheet().m_Col.count), "6");
     EXPECT_TRUE(sheet().m_IsDirty) << "the restored lines are not saved yet";
+    EXPECT_EQ(ui.log().count("linjer fra en avbrutt lagring"), 1);
+    EXPECT_TRUE(ui.log().contains("tip[frmCount 15000ms] 2 linjer fra en avbrutt lagring er ikke lagret ennå."))
+        << ui.log().toStdString();
 
     // Shown again later: nothing is read again.
     sheet().m_SheetData.Clear();
