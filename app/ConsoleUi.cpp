@@ -72,12 +72,17 @@ void ConsoleUi::processEvents()
         QCoreApplication::processEvents();
 }
 
+// A tip is a passing hint, not the command's output: it goes where messages
+// for the operator go.
 void ConsoleUi::balloonTip(const component::Form&, const QString& text, component::MsgIcon, int)
 {
-    m_out << text << Qt::endl;
+    QTextStream(stderr) << text << Qt::endl;
 }
 
-void ConsoleUi::balloonTip(QPoint, const QString& text, component::MsgIcon, int) { m_out << text << Qt::endl; }
+void ConsoleUi::balloonTip(QPoint, const QString& text, component::MsgIcon, int)
+{
+    QTextStream(stderr) << text << Qt::endl;
+}
 
 int ConsoleUi::shellExecute(const QString&, const QString&) { return component::ShellNoAssociation; }
 

@@ -65,6 +65,13 @@ void Grid::setTitle(const QString& title)
     headerChanged();
 }
 
+void Grid::setSortIndicator(int col, bool ascending)
+{
+    m_sortCol = col;
+    m_sortAscending = ascending;
+    headerChanged();
+}
+
 void Grid::setColWidths(const QString& widths)
 {
     m_colWidths = widths;

@@ -91,6 +91,12 @@ public:
     // Shares of each display column, summing to 1 (equal without widths).
     std::vector<double> columnShares() const;
 
+    // The display column the lines are sorted by (0: none), shown with an
+    // arrow in its header.
+    int SortCol() const { return m_sortCol; }
+    bool SortAscending() const { return m_sortAscending; }
+    void setSortIndicator(int col, bool ascending);
+
     QString Tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
 
@@ -149,6 +155,8 @@ private:
     QString m_colWidths;
     QString m_colAligns;
     QString m_tag;
+    int m_sortCol = 0;
+    bool m_sortAscending = true;
     int m_row = 1;
     int m_col = 1;
     bool m_inCommit = false;

@@ -38,6 +38,10 @@ void frmCount::p_LoadSettings()
         m_Lines.setText(store.read(SettingsApp, storedSheetSection(), QStringLiteral("ListData")));
         // A sheet left behind by an interrupted save is not saved yet.
         m_IsDirty = m_Lines.RowCount() > 0;
+        if (m_IsDirty)
+            ui().balloonTip(*this, QStringLiteral("%1 linjer fra en avbrutt lagring er ikke lagret ennå.")
+                                       .arg(m_Lines.RowCount()),
+                            MsgIcon::Information, 15000);
         lcReg().setRows(m_Lines.RowCount() + 1);
         lcReg().Refresh();
         p_ShowLineCount();

@@ -98,6 +98,9 @@ TEST_F(SheetSettings, AStoredSheetComesBackOnlyIntoAnEmptySheetAtTheFirstActivat
     EXPECT_EQ(lines().cell(2, cols().count), "6");
     EXPECT_TRUE(sheet().isDirty()) << "the restored lines are not saved yet";
     EXPECT_EQ(sheet().menuService()->PanelText(2), "2 Linje(r)");
+    EXPECT_EQ(ui.log().count("linjer fra en avbrutt lagring"), 1);
+    EXPECT_TRUE(ui.log().contains("tip[frmCount 15000ms] 2 linjer fra en avbrutt lagring er ikke lagret ennå."))
+        << ui.log().toStdString();
 
     // Shown again later: nothing is read again.
     sheet().lines().clear();
