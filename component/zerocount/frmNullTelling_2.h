@@ -55,8 +55,7 @@ public:
     bool chkAllStorages() const { return m_chkAllStorages; }
     bool chkAllLocations() const { return m_chkAllLocations; }
     bool chkExcludeZero() const { return m_chkExcludeZero; }
-    // The storage and location lists: mark, id, name per row.
-    const host::text::TextTable& storages() const { return m_Storages; }
+    // The location list: mark, id, name per row.
     const host::text::TextTable& locations() const { return m_Locations; }
 
     // --- Events of the controls, raised by the view (or a test) ---
