@@ -88,6 +88,12 @@ public:
     void setColAligns(const QString& aligns);
     QString columnTitle(int col) const;
     int columnAlign(int col) const;
+    // The kind of each column's cells, as a comma list: "2" a check box,
+    // anything else ("1") plain text; "2,1,1" is a check column and two text
+    // columns. It is the cells' style before the form's FetchLayout, which
+    // may still change it cell by cell.
+    QString ColSetting() const { return m_colSetting; }
+    void setColSetting(const QString& setting) { m_colSetting = setting; }
     // Shares of each display column, summing to 1 (equal without widths).
     std::vector<double> columnShares() const;
 
@@ -154,6 +160,7 @@ private:
     QString m_title;
     QString m_colWidths;
     QString m_colAligns;
+    QString m_colSetting;
     QString m_tag;
     int m_sortCol = 0;
     bool m_sortAscending = true;
