@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -194,21 +195,28 @@ int runImportBench(const app::Arguments& args)
         throw host::Error(reader.GetError());
     reader.SetReadValues(2, 3, 1, 4, 2, -1, -1);
     const double readSeconds = timer.nsecsElapsed() / 1e9;
+    // Processor time beside wall time: a loaded machine stretches the wall.
     timer.restart();
+    std::clock_t cpu = std::clock();
     const component::ImportOutcome outcome = sheet.p_ImportCountFile(reader);
     const double importSeconds = timer.nsecsElapsed() / 1e9;
+    const double importCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     if (outcome.failed || outcome.rejected > 0 || sheet.lines().RowCount() != n)
         throw host::Error(QStringLiteral("Innlesingen tok %1 av %2 rader").arg(outcome.accepted()).arg(n));
 
     timer.restart();
+    cpu = std::clock();
     const qint64 bare = bareLookups(*sqlite, rows, windowStart);
     const double bareSeconds = timer.nsecsElapsed() / 1e9;
+    const double bareCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     if (bare != n)
         throw host::Error(QStringLiteral("Databasen fant %1 av %2 rader").arg(bare).arg(n));
 
     bench::report(QStringLiteral("import"), n, importSeconds);
     bench::report(QStringLiteral("import.with-read"), n, readSeconds + importSeconds);
     bench::report(QStringLiteral("import.bare"), bare, bareSeconds);
+    bench::report(QStringLiteral("import.cpu"), n, importCpu);
+    bench::report(QStringLiteral("import.bare.cpu"), bare, bareCpu);
     bench::report(QStringLiteral("import.readfile-csv"), n, readAlone(csv));
     bench::report(QStringLiteral("import.readfile-xlsx"), n, readAlone(xlsx));
     return 0;

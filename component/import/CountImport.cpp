@@ -44,7 +44,10 @@ void CountImport::Finish()
 
 QString CountImport::DaysWindow(Amount days, const QString& moment)
 {
-    return QStringLiteral("transdato + ") + numberLiteral(days) + QStringLiteral(" >= ") + quoteText(moment);
+    // The days taken from the moment rather than added to each line's date:
+    // the same window, and the position's lines are found by their index.
+    return QStringLiteral("transdato >= cast(") + quoteText(moment) + QStringLiteral(" as datetime) - ")
+           + numberLiteral(days);
 }
 
 QString CountImport::SinceWindow(const QString& date) { return QStringLiteral("transdato >= ") + quoteText(date); }

@@ -61,9 +61,9 @@ public:
     // Lets the lock go; raises when it cannot.
     void Finish();
 
-    // "transdato + days >= 'moment'": counted in the days before the moment.
+    // Counted in the days before the moment.
     static QString DaysWindow(host::Amount days, const QString& moment);
-    // "transdato >= 'date'": counted since the date.
+    // Counted since the date.
     static QString SinceWindow(const QString& date);
 
 private:
