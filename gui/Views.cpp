@@ -7,6 +7,7 @@
 #include "gui/frmDoubleCountView.h"
 #include "gui/frmFilterView.h"
 #include "gui/frmReadView.h"
+#include "gui/frmSelectStorageView.h"
 #include "gui/frmSelectView.h"
 
 #include <QHash>
@@ -40,6 +41,7 @@ void registerStandardViews()
     registerFrmFilterView();
     registerFrmReadView();
     registerFrmSelectView();
+    registerFrmSelectStorageView();
 }
 
 } // namespace gui
