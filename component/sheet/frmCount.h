@@ -3,6 +3,7 @@
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
 #include "component/filter/FilterChoice.h"
+#include "component/import/TerminalAnswers.h"
 #include "component/sheet/Controls.h"
 #include "component/save/CountLock.h"
 #include "component/sheet/SheetLines.h"
@@ -276,6 +277,22 @@ public:
     // The data column after the save's marks: the company's last movement
     // line when the zero count read the line (component/save reads it).
     int p_ZeroCountMarkColumn() const { return m_Lines.firstSpareColumn() + 1; }
+
+    // --- hand-terminal import (component/import/frmCountHandTerminal.cpp, frmCountTerminalChoices.cpp)
+    // The command "handterminal": the terminal's counts added as lines,
+    // repeated counts merged or reduced to the last first (answers: how the
+    // user is asked).
+    void p_HandTerminal(const TerminalAnswers& answers = TerminalAnswers::askUser());
+    // The commands "handterminal_settings" and "handterminal_dato".
+    void p_HandTerminalSettings();
+    void p_HandTerminalDate();
+    // Counts of one item at one place merged (Yes) or reduced to the last
+    // (No); false when the import must not go on (Cancel, an error).
+    bool p_CheckDuplicates(TextTable& received, qint32 chosenStorage,
+                           const std::function<MsgAnswer(frmCount&)>& ask = AskDuplicateCounts);
+    qint32 p_ChooseTerminalStorage();
+    // The user's default storage (0: the current user); 0 when none.
+    qint32 GetUserDefaultStorage(qint32 userId);
 
     // --- settings and closing (frmCountSettings.cpp)
     // The first activation reads the user's choices and a sheet left behind.
