@@ -48,7 +48,7 @@ const Command Commands[] = {
      true},
     {"exit", [](frmCount& s, const host::ui::CommandControl&) { s.QueryClose(); }, false},
     {"filter", [](frmCount& s, const host::ui::CommandControl&) { s.p_FilterCommand(); }, true},
-    {"read", notYetBuilt, false},
+    {"read", [](frmCount& s, const host::ui::CommandControl&) { s.p_ReadCountFile(); }, false},
     {"handterminal", notYetBuilt, false},
     {"handterminal_settings", notYetBuilt, false},
     {"handterminal_dato", notYetBuilt, false},
