@@ -60,7 +60,16 @@ void CountImport::Row(int line, int percent, ImportRow row)
                                   QStringLiteral("it"), QString())
                           .toString();
     Place place;
-    const bool taken = p_FindItem(line, row) && p_FindPlace(line, row, place) && p_AddLine(line, row, place);
+    bool taken = false;
+    const int linesBefore = m_sheet.m_Lines.RowCount();
+    try {
+        taken = p_FindItem(line, row) && p_FindPlace(line, row, place) && p_AddLine(line, row, place);
+    } catch (...) {
+        // The row that failed leaves no half-made line for a save to post.
+        if (m_sheet.m_Lines.RowCount() > linesBefore)
+            m_sheet.m_Lines.clearRow(linesBefore + 1);
+        throw;
+    }
     if (taken)
         m_log.Add(line, ImportLog::Accepted());
     else

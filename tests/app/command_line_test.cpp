@@ -36,7 +36,7 @@ TEST(CommandLine, TheHelpListsEveryCommand)
     const QStringList listed = listedCommands();
     for (const char* command : {"bench export", "bench fetch", "bench readfile", "bench recompute", "bench save",
                                 "bench statements", "bench stock", "bench texttable", "bench zerocount", "demo",
-                                "export", "fetch", "griddemo", "lock hold", "lock list", "savesheet", "sql",
+                                "export", "fetch", "griddemo", "import", "lock hold", "lock list", "savesheet", "sql",
                                 "zerocount"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(command))) << command;
 }
