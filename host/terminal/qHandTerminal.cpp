@@ -14,7 +14,10 @@ QString qHandTerminal::FetchData()
     if (m_sourceId != DropFolderSource)
         throw Error(QStringLiteral("Håndterminalen kjenner ikke datakilde %1.").arg(m_sourceId));
     m_fetched.clear();
-    const ReceivedCounts counts = readCounts(TerminalSettings::load(settings::SettingsStore()));
+    TerminalSettings settings = TerminalSettings::load(settings::SettingsStore());
+    if (!m_folder.isEmpty())
+        settings.folder = m_folder;
+    const ReceivedCounts counts = readCounts(settings);
     m_fetched = counts.files;
     return counts.text();
 }

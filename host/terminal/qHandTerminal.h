@@ -17,6 +17,8 @@ public:
     static constexpr qint32 DropFolderSource = 7;
 
     void setSourceId(qint32 sourceId) { m_sourceId = sourceId; }
+    // Reads this folder instead of the one in the settings (a command's --folder).
+    void setFolder(const QString& folder) { m_folder = folder; }
     // The received table: row 1 the field names ("ArticleID", "Amount" and,
     // when a file carries them, "StorageID", "Location"), then one row per
     // count; columns by character 6, rows by character 7. Raises
@@ -34,6 +36,7 @@ public:
 
 private:
     qint32 m_sourceId = DropFolderSource;
+    QString m_folder;
     QStringList m_fetched;
 };
 

@@ -37,7 +37,7 @@ TEST(CommandLine, TheHelpListsEveryCommand)
     for (const char* command : {"bench export", "bench fetch", "bench readfile", "bench recompute", "bench save",
                                 "bench statements", "bench stock", "bench texttable", "bench zerocount", "demo",
                                 "export", "fetch", "griddemo", "import", "lock hold", "lock list", "savesheet", "sql",
-                                "zerocount"})
+                                "terminal", "zerocount"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(command))) << command;
 }
 
