@@ -30,6 +30,7 @@ CountImport::CountImport(frmCount& sheet, ImportLog& log, frmBuzy& progress, Imp
     : m_sheet(sheet), m_log(log), m_progress(progress), m_rules(std::move(rules))
 {
     m_lock = m_sheet.p_HoldCountLock(m_rules.lockDescription, RoutineName);
+    m_historic = m_sheet.p_IsHistoricCount();
 }
 
 CountImport::~CountImport() = default;
@@ -43,7 +44,10 @@ void CountImport::Finish()
 
 QString CountImport::DaysWindow(Amount days, const QString& moment)
 {
-    return QStringLiteral("transdato + ") + numberLiteral(days) + QStringLiteral(" >= ") + quoteText(moment);
+    // The days taken from the moment rather than added to each line's date:
+    // the same window, and the position's lines are found by their index.
+    return QStringLiteral("transdato >= cast(") + quoteText(moment) + QStringLiteral(" as datetime) - ")
+           + numberLiteral(days);
 }
 
 QString CountImport::SinceWindow(const QString& date) { return QStringLiteral("transdato >= ") + quoteText(date); }
@@ -85,7 +89,8 @@ bool CountImport::p_FindItem(int line, ImportRow& row)
         return false;
     }
     const QString item = fromEan.isEmpty() ? row.item : fromEan;
-    m_log.BeginFound(line, row.item, m_sheet.m_Vare->GetProperty(item, QStringLiteral("varenavn1")), row.quantity);
+    // The item found is the library's current item.
+    m_log.BeginFound(line, row.item, m_sheet.m_Vare->GetPropertyOnCurrent(QStringLiteral("varenavn1")), row.quantity);
     row.item = item;
     return true;
 }
@@ -112,13 +117,24 @@ bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
     }
     const qint32 storageId = ToLong(row.storage);
     if (storageId > 0) {
-        place.storageName = TextTable(us.stdlib().runcomboquery(QStringLiteral(";;select Navn from c..Lager where ID = ")
-                                                                + numberLiteral(qint64(storageId))))
-                                .TextArray(1, 1);
+        place.storageName = p_StorageName(storageId);
         if (m_rules.selectLocation && row.location.isEmpty() && ToLong(place.locationId) == 0)
             row.location = m_sheet.p_SelectHTLocation(row.item, storageId, place.locationId);
     }
     return true;
+}
+
+QString CountImport::p_StorageName(qint32 storageId)
+{
+    // Asked once per storage: the storages stay as they are while the lock is held.
+    const auto known = m_storageNames.constFind(storageId);
+    if (known != m_storageNames.constEnd())
+        return *known;
+    const QString name = TextTable(m_sheet.m_us->stdlib().runcomboquery(
+                                       QStringLiteral(";;select Navn from c..Lager where ID = ") + numberLiteral(qint64(storageId))))
+                             .TextArray(1, 1);
+    m_storageNames.insert(storageId, name);
+    return name;
 }
 
 bool CountImport::p_AddLine(int line, ImportRow& row, Place& place)
@@ -138,7 +154,7 @@ bool CountImport::p_AddLine(int line, ImportRow& row, Place& place)
     if (!p_EnsurePosition(line, sheetRow, row.item))
         return false;
 
-    s.m_Lines.setCountAndDiffer(sheetRow, count, s.p_BookStock(sheetRow));
+    s.m_Lines.setCountAndDiffer(sheetRow, count, s.m_Lines.bookStock(sheetRow, *s.m_Storage, m_historic, s.m_CountMoment));
     if (s.lcReg().Rows() <= sheetRow)
         s.lcReg().setRows(sheetRow + 1);
     s.lcReg().setRow(sheetRow);

@@ -1,6 +1,7 @@
 #pragma once
 #include "host/core/Amount.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -60,9 +61,9 @@ public:
     // Lets the lock go; raises when it cannot.
     void Finish();
 
-    // "transdato + days >= 'moment'": counted in the days before the moment.
+    // Counted in the days before the moment.
     static QString DaysWindow(host::Amount days, const QString& moment);
-    // "transdato >= 'date'": counted since the date.
+    // Counted since the date.
     static QString SinceWindow(const QString& date);
 
 private:
@@ -74,6 +75,7 @@ private:
     bool p_FindItem(int line, ImportRow& row);
     // The stock item's storage and location by name or id.
     bool p_FindPlace(int line, ImportRow& row, Place& place);
+    QString p_StorageName(qint32 storageId);
     bool p_AddLine(int line, ImportRow& row, Place& place);
     // The resolved count of a double count, else the count as it stands.
     void p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count);
@@ -86,6 +88,9 @@ private:
     ImportRules m_rules;
     std::unique_ptr<CountLockHold> m_lock;
     std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;
+    QHash<qint32, QString> m_storageNames;
+    // The count date stays while the import runs: asked once.
+    bool m_historic = false;
 };
 
 } // namespace component

@@ -216,15 +216,16 @@ TEST_F(CountFileImport, TheDoubleCountDialogIsShownWithoutTheLockAndItsAnswerTak
     sheet().txtdager.setText("40");
     sheet().p_SetDoubleCountHandling("");
     host::db::insertDoubleCountLayouts(us().database());
-    ui.onModal("frmDoubleCount", [](component::Form& form) {
+    ui.onModal("frmDoubleCount", [this](component::Form& form) {
+        locks << "dialog";
         auto& dialog = static_cast<component::frmDoubleCount&>(form);
         dialog.optClick(component::frmDoubleCount::optOld);
         dialog.btn_OK_Click();
     });
     import("counted_before.csv");
     EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 48 -24");
-    EXPECT_EQ(locks, QStringList({"take 10002 Innlesing av tellefil", "let go 10002", "take 10002 Innlesing av tellefil",
-                                  "let go 10002"}));
+    EXPECT_EQ(locks, QStringList({"take 10002 Innlesing av tellefil", "let go 10002", "dialog",
+                                  "take 10002 Innlesing av tellefil", "let go 10002"}));
 }
 
 TEST_F(CountFileImport, AWarningPeriodOfZeroMakesNoDoubleCountCheck)
