@@ -35,9 +35,9 @@ TEST(CommandLine, TheHelpListsEveryCommand)
     EXPECT_TRUE(help.out.startsWith("Bruk: storagecount [valg]\n")) << help.out.toStdString();
     const QStringList listed = listedCommands();
     for (const char* command : {"bench export", "bench fetch", "bench import", "bench readfile", "bench recompute", "bench save",
-                                "bench statements", "bench stock", "bench texttable", "bench zerocount", "demo",
+                                "bench statements", "bench stock", "bench terminal", "bench texttable", "bench zerocount", "demo",
                                 "export", "fetch", "griddemo", "import", "lock hold", "lock list", "savesheet", "sql",
-                                "zerocount"})
+                                "terminal", "zerocount"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(command))) << command;
 }
 
