@@ -112,8 +112,8 @@ QString layoutText(const Record& r)
     QString text;
     for (std::size_t i = 0; i < r.count; ++i) {
         if (i > 0)
-            text += QChar(7);
-        text += QString::fromUtf16(r.rows[i]).replace(QLatin1Char('|'), QChar(6));
+            text += QChar(host::text::TextTable::DefaultRowSeparator);
+        text += QString::fromUtf16(r.rows[i]).replace(QLatin1Char('|'), QChar(host::text::TextTable::DefaultColSeparator));
     }
     return text;
 }

@@ -1,4 +1,5 @@
 #include "component/import/CountImport.h"
+#include "host/stock/CountLines.h"
 
 #include "component/common/SubMini.h"
 #include "component/common/frmBuzy.h"
@@ -21,7 +22,7 @@ using host::db::quoteText;
 
 namespace {
 const QString RoutineName = QStringLiteral("p_ImportCountFile");
-const QString CountLineKinds = QStringLiteral(" and (pickid = -997 or pickid = -998)");
+const QString CountLineKinds = QStringLiteral(" and pickid in ") + host::stock::countPickIds();
 
 qint32 wholeNumber(const QString& text) { return qint32(ToAmount(text).truncated()); }
 } // namespace

@@ -1,4 +1,5 @@
 #include "component/save/CountSave.h"
+#include "host/stock/CountLines.h"
 
 #include "component/common/DateFormat.h"
 #include "component/common/QueryToText.h"
@@ -27,7 +28,7 @@ const QString CountSave::SkippedZeroCounts = QStringLiteral(
     "Disse linjene fra nulltellingen ble ikke lagret, fordi varen er telt på lageret etter at nulltellingen ble hentet:");
 
 namespace {
-const QChar FieldSeparator(6);
+const QChar FieldSeparator(TextTable::DefaultColSeparator);
 }
 
 CountSave::CountSave(frmCount& sheet) : m_sheet(sheet) {}
@@ -210,8 +211,9 @@ void CountSave::p_ReadCountsSinceZeroCount()
     if (!oldest)
         return;
     const host::db::Rows rows = s.us()->db().select(
-        QStringLiteral("select varelagerid, max(id) as last from c..leveringslinje"
-                       " where id > %1 and pickid in (-997, -998) group by varelagerid")
+        (QStringLiteral("select varelagerid, max(id) as last from c..leveringslinje"
+                       " where id > %1 and pickid in ")
+            + host::stock::countPickIds() + QStringLiteral(" group by varelagerid"))
             .arg(host::db::numberLiteral(*oldest)));
     for (const QVariantList& r : rows.rows)
         m_lastCountLine.insert(qint32(r.at(0).toLongLong()), r.at(1).toLongLong());

@@ -1,4 +1,5 @@
 #include "component/save/PostingMarks.h"
+#include "host/stock/CountLines.h"
 
 #include "host/core/Amount.h"
 #include "host/db/SqlQuote.h"
@@ -85,8 +86,9 @@ void PostingMarks::Settle(host::Session& us, const std::function<qint32(int row)
         if (!postedAfter.contains(point)) {
             QHash<qint32, qint64>& counts = postedAfter[point];
             const host::db::Rows rows = us.db().select(
-                QStringLiteral("select varelagerid, count(*) as n from c..leveringslinje"
-                               " where id > %1 and pickid in (-997, -998) group by varelagerid")
+                (QStringLiteral("select varelagerid, count(*) as n from c..leveringslinje"
+                               " where id > %1 and pickid in ")
+            + host::stock::countPickIds() + QStringLiteral(" group by varelagerid"))
                     .arg(host::db::numberLiteral(point)));
             for (const QVariantList& r : rows.rows)
                 counts.insert(qint32(r.at(0).toLongLong()), r.at(1).toLongLong());

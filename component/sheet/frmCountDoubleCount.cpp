@@ -1,4 +1,5 @@
 #include "component/sheet/frmCount.h"
+#include "host/stock/CountLines.h"
 
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
@@ -94,7 +95,7 @@ void frmCount::p_CheckDoubleCount(int row, QString& count)
                                                   : m_CountMoment.trimmed().section(QLatin1Char(' '), 0, 0) + EndOfDay;
     const QString window = QStringLiteral(" and (transdato between cast(") + quoteText(m_CountMoment)
         + QStringLiteral(" as datetime) - ") + numberLiteral(days) + QStringLiteral(" and cast(") + quoteText(windowEnd)
-        + QStringLiteral(" as datetime)) and (pickid = -997 or pickid = -998)");
+        + QStringLiteral(" as datetime)) and pickid in ") + host::stock::countPickIds();
     const QString sql = stockId != 0
         ? QStringLiteral("select max(id) as it from c..leveringslinje where varenr = ") + quoteText(item)
             + QStringLiteral(" and varelagerid = ") + numberLiteral(qint64(stockId)) + window

@@ -1,5 +1,6 @@
 #pragma once
 #include "host/db/Database.h"
+#include "host/text/TextTable.h"
 
 #include <QStringList>
 #include <cstddef>
@@ -13,8 +14,8 @@ template <std::size_t N> QString demoLayoutText(const char16_t* const (&rows)[N]
 {
     QStringList lines;
     for (const char16_t* row : rows)
-        lines << QString::fromUtf16(row).replace(QLatin1Char('|'), QChar(6)).replace(QChar(0xA6), QLatin1Char('|'));
-    return lines.join(QChar(7));
+        lines << QString::fromUtf16(row).replace(QLatin1Char('|'), QChar(host::text::TextTable::DefaultColSeparator)).replace(QChar(0xA6), QLatin1Char('|'));
+    return lines.join(QChar(host::text::TextTable::DefaultRowSeparator));
 }
 
 // Replaces the layout (set, name) of the company, version 1.

@@ -20,7 +20,9 @@ CountList readCountList(Session& us)
     list.made = us.clock().now();
     const db::Rows rows = us.db().select(QStringLiteral(
         "select isnull(l.navn,'') as lager, isnull(lo.navn,'') as lokasjon, vl.vareident, isnull(v.varenavn1,'') as navn,"
-        " isnull(v.enhet,'') as enhet, isnull(vl.inn,0) - isnull(vl.ut,0) as beholdning"
+        // The book stock is in base units: the list names that unit, so a
+        // count from paper is not taken as cartons when it means pieces.
+        " coalesce(nullif(v.basisenhet,''), v.enhet, '') as enhet, isnull(vl.inn,0) - isnull(vl.ut,0) as beholdning"
         " from c..varelager as vl"
         " join c..varer as v on v.varenr = vl.vareident"
         " left join c..lager as l on l.id = vl.lager"

@@ -13,8 +13,8 @@
 namespace host {
 
 namespace {
-const QString ColumnSep = QString(QChar(6));
-const QString RowSep = QString(QChar(7));
+const QString ColumnSep = QString(QChar(host::text::TextTable::DefaultColSeparator));
+const QString RowSep = QString(QChar(host::text::TextTable::DefaultRowSeparator));
 
 QString rowsText(const db::Rows& rows, const QString& columnSep, const QString& rowSep, const QString& dateOrder)
 {

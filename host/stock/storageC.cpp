@@ -1,4 +1,5 @@
 #include "host/stock/storageC.h"
+#include "host/stock/CountLines.h"
 
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
@@ -166,7 +167,7 @@ bool storageC::p_Adjust(const QString& record, bool momentRequired)
                            " values (%1, %2, %3, getdate(), %4, %5, %6, %7)")
                 .arg(quoteText(row.at(0).toString()), numberLiteral(qint64(*id)),
                      moment ? stock::datetimeLiteral(*moment, us) : QStringLiteral("getdate()"),
-                     numberLiteral(difference), numberLiteral(*count), numberLiteral(qint64(moment ? -998 : -997)),
+                     numberLiteral(difference), numberLiteral(*count), numberLiteral(qint64(moment ? stock::CountPickPast : stock::CountPickNow)),
                      quoteText(us.getprop(QStringLiteral("user_name"), QString()).toString())));
         const Amount zero;
         us.db().execute(QStringLiteral("update c..varelager set inn = isnull(inn,0) + %1, ut = isnull(ut,0) + %2 where id = %3")

@@ -1,4 +1,5 @@
 #include "host/terminal/DropFolder.h"
+#include "host/text/TextTable.h"
 
 #include "host/core/Error.h"
 #include "host/filereader/QelFileReader.h"
@@ -145,10 +146,10 @@ QFileInfoList waitingFiles(const QString& folder)
 
 QString ReceivedCounts::text() const
 {
-    QString out = fields.join(QChar(6));
+    QString out = fields.join(QChar(host::text::TextTable::DefaultColSeparator));
     for (const QStringList& row : rows) {
-        out += QChar(7);
-        out += row.join(QChar(6));
+        out += QChar(host::text::TextTable::DefaultRowSeparator);
+        out += row.join(QChar(host::text::TextTable::DefaultColSeparator));
     }
     return out;
 }

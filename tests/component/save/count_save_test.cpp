@@ -142,6 +142,46 @@ TEST_F(CountSave, ARefusalEndsTheSaveWithItsTextAndSavingAgainPostsOnlyTheRest)
     EXPECT_EQ(sheet().lines().RowCount(), 0);
 }
 
+// Every step of a save refused in turn: nothing is half done and saving
+// again posts exactly the rest, each position once.
+TEST_F(CountSave, ARefusalAtAnyLineLeavesNothingHalfDoneAndTheNextSavePostsTheRest)
+{
+    struct Line {
+        const char* item;
+        int storage, location, position;
+    };
+    const Line sheetLines[] = {{"1001", 1, 1, 1}, {"1001", 2, 4, 2}, {"1002", 1, 2, 3}, {"2001", 1, 3, 4}};
+    const int n = int(std::size(sheetLines));
+    for (int refuseAt = 1; refuseAt <= n; ++refuseAt) {
+        SCOPED_TRACE("refused at " + std::to_string(refuseAt));
+        open();
+        const qint64 before = countLinesNow();
+        // Each round counts every position one above its book stock.
+        QList<Amount> counts;
+        for (int i = 0; i < n; ++i) {
+            counts << company.innMinusUt(sheetLines[i].position) + Amount::fromUnits(1);
+            line(i + 1, sheetLines[i].item, sheetLines[i].storage, sheetLines[i].location, counts.last().toString());
+        }
+        postings.records.clear();
+        postings.refuseAt = refuseAt;
+        postings.refusal = "Nektet";
+        sheet().Save();
+        EXPECT_EQ(sheet().lastError(), "Nektet");
+        EXPECT_EQ(countLinesNow() - before, refuseAt - 1);
+        EXPECT_EQ(company.scalar("select count(*) from c..systemlaas").toInt(), 0);
+        EXPECT_EQ(sheet().lines().RowCount(), n);
+
+        postings.records.clear();
+        postings.refuseAt = 0;
+        sheet().Save();
+        EXPECT_EQ(sheet().lastError(), "");
+        EXPECT_EQ(postings.records.size(), n - refuseAt + 1);
+        EXPECT_EQ(countLinesNow() - before, n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(company.innMinusUt(sheetLines[i].position), counts[i]) << sheetLines[i].position;
+    }
+}
+
 TEST_F(CountSave, APostedLineWhoseCountIsChangedIsPostedAgain)
 {
     line(1, "1001", 1, 1, "70");

@@ -163,9 +163,13 @@ protected:
 
 TEST_F(SaveCrash, AKilledSaveIsFinishedByTheNextStartWithoutPostingALineTwiceOrLosingOne)
 {
-    const quint32 seed = QRandomGenerator::global()->generate();
+    // A fixed seed makes a failure repeatable; STORAGECOUNT_CRASH_SEED tries others.
+    bool given = false;
+    const quint32 asked = qEnvironmentVariable("STORAGECOUNT_CRASH_SEED").toUInt(&given);
+    const quint32 seed = given ? asked : 20240506u;
     QRandomGenerator random(seed);
-    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::cout << "crash test seed " << seed << std::endl;
+    SCOPED_TRACE("random seed " + std::to_string(seed) + " (STORAGECOUNT_CRASH_SEED)");
     qint64 wholeSave = 0;
     int killed = 0;
     int midway = 0;

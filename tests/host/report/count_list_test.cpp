@@ -7,6 +7,7 @@ using host::Amount;
 
 class CountList : public fixtures::CompanyTest {};
 
+// The stock is in base units and labelled so: 12 pieces of milk, not 12 cartons.
 TEST_F(CountList, ListsEveryStockPositionByStorageLocationAndItemWithItsBookStock)
 {
     const host::report::CountList list = host::report::readCountList(us());
@@ -16,13 +17,13 @@ TEST_F(CountList, ListsEveryStockPositionByStorageLocationAndItemWithItsBookStoc
     for (const host::report::CountListLine& l : list.lines)
         lines << QStringList{l.storage, l.location, l.item, l.name, l.unit, l.stock.toString(QLatin1Char(','))}.join('|');
     EXPECT_EQ(lines, QStringList({
-                         "||1002|Melk lett 1 l|KRT|12",
+                         "||1002|Melk lett 1 l|STK|12",
                          "Butikk|K-01|1001|Kaffe filtermalt 250 g|STK|7",
                          "Hovedlager|A-01|1001|Kaffe filtermalt 250 g|STK|72",
                          "Hovedlager|A-01|2002|Hammer snekker 500 g|STK|0",
-                         "Hovedlager|A-02|1002|Melk lett 1 l|KRT|-6",
-                         "Hovedlager|B-01|2001|Treskrue 4x40|PAK|400",
-                         "Ytterlager||2001|Treskrue 4x40|PAK|0",
+                         "Hovedlager|A-02|1002|Melk lett 1 l|STK|-6",
+                         "Hovedlager|B-01|2001|Treskrue 4x40|STK|400",
+                         "Ytterlager||2001|Treskrue 4x40|STK|0",
                      }));
 }
 
