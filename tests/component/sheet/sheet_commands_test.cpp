@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -63,6 +64,21 @@ TEST_F(SheetCommands, UnknownKeysDoNothing)
         EXPECT_TRUE(sheet().isDirty()) << key;
     }
     EXPECT_EQ(ui.log(), "");
+}
+
+TEST_F(SheetCommands, AFailureThatEscapesACommandIsShownAndTheWindowStays)
+{
+    // The session date cannot be stored: the settings folder is a file.
+    QTemporaryDir dir;
+    const QString notAFolder = dir.filePath("file");
+    QFile file(notAFolder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qputenv("STORAGECOUNT_CONFIG_DIR", notAFolder.toUtf8());
+    ui.answerInput("Dato for siste telling fra håndterminal (dd.mm.åååå):", "Dato for siste telling", "01.04.2024");
+    command("handterminal_dato");
+    EXPECT_TRUE(ui.log().contains("msgbox[Advarsel] p_ExecuteCommand error : ")) << ui.log().toStdString();
+    EXPECT_FALSE(sheet().IsClosed());
 }
 
 TEST_F(SheetCommands, SaveOfAnUnchangedSheetOnlySaysSo)
