@@ -5,6 +5,10 @@
 #include "host/session/Session.h"
 #include "host/stock/StockSql.h"
 
+#include <QHash>
+#include <algorithm>
+#include <iterator>
+
 namespace host::qf_lager {
 
 using db::numberLiteral;
@@ -48,13 +52,60 @@ Amount storageC::p_BookStockAt(qint32 stockPositionId, const QDateTime& moment)
             .arg(numberLiteral(qint64(stockPositionId)), stock::datetimeLiteral(moment, us))));
 }
 
-Amount storageC::GetCalculatedStorage(const Amount& stockPositionId, const QString& countMoment)
+QDateTime storageC::p_RequireMoment(const QString& countMoment)
 {
-    const qint32 id = requireId(stockPositionId, QStringLiteral("lagerposisjon"));
     const std::optional<QDateTime> moment = stock::parseMoment(countMoment, session(m_us));
     if (!moment)
         throw Error(QStringLiteral("Ugyldig telletidspunkt: %1").arg(countMoment));
-    return p_BookStockAt(id, *moment);
+    return *moment;
+}
+
+Amount storageC::GetCalculatedStorage(const Amount& stockPositionId, const QString& countMoment)
+{
+    const qint32 id = requireId(stockPositionId, QStringLiteral("lagerposisjon"));
+    return p_BookStockAt(id, p_RequireMoment(countMoment));
+}
+
+std::vector<Amount> storageC::GetCalculatedStorageBatch(const std::vector<Amount>& stockPositionIds,
+                                                        const QString& countMoment)
+{
+    const QDateTime moment = p_RequireMoment(countMoment);
+    std::vector<qint32> ids;
+    ids.reserve(stockPositionIds.size());
+    for (const Amount& id : stockPositionIds)
+        ids.push_back(requireId(id, QStringLiteral("lagerposisjon")));
+
+    // A chunk is padded to one of a few lengths by repeating its last id, so
+    // that the statement has few shapes to rewrite and prepare.
+    static constexpr size_t ChunkLengths[] = {8, 64, 512};
+    constexpr size_t MaxChunk = ChunkLengths[std::size(ChunkLengths) - 1];
+    Session& us = session(m_us);
+    const QString at = stock::datetimeLiteral(moment, us);
+    std::vector<Amount> stocks;
+    stocks.reserve(ids.size());
+    QHash<qint32, Amount> sums;
+    for (size_t from = 0; from < ids.size(); from += MaxChunk) {
+        const size_t n = std::min(MaxChunk, ids.size() - from);
+        const size_t length = *std::find_if(std::begin(ChunkLengths), std::end(ChunkLengths),
+                                            [n](size_t l) { return l >= n; });
+        QString list;
+        list.reserve(qsizetype(length) * 8);
+        for (size_t i = 0; i < length; ++i) {
+            if (i > 0)
+                list += QLatin1Char(',');
+            list += numberLiteral(qint64(ids[from + std::min(i, n - 1)]));
+        }
+        const db::Rows rows = us.db().select(
+            QStringLiteral("select varelagerid, isnull(sum(antall),0) as it from c..leveringslinje"
+                           " where varelagerid in (%1) and isnull(transdato,dato) <= %2 group by varelagerid")
+                .arg(list, at));
+        sums.clear();
+        for (const QVariantList& row : rows.rows)
+            sums.insert(qint32(row.at(0).toLongLong()), Amount::fromVariant(row.at(1)).value_or(Amount()));
+        for (size_t i = 0; i < n; ++i)
+            stocks.push_back(sums.value(ids[from + i]));
+    }
+    return stocks;
 }
 
 void storageC::GetItemCount(const QString& item, const Amount& storageId, const Amount& locationId, Amount& in,
@@ -109,6 +160,32 @@ bool storageC::DoesItemExistInNullLocation(const QString& item, qint32 storageId
 bool storageC::AdjustStorage(const QString& record) { return p_Adjust(record, false); }
 
 bool storageC::AdjustStorageEx(const QString& record) { return p_Adjust(record, true); }
+
+int storageC::AdjustStorageBatch(const QStringList& records, bool withMoment)
+{
+    m_lastError.clear();
+    int posted = 0;
+    try {
+        // Each record runs in a savepoint of its own inside this transaction
+        // (the nested transaction of p_Adjust): a refused record leaves
+        // nothing behind, and the ones before it are committed with the batch.
+        db::Transaction batch(session(m_us).database());
+        for (const QString& record : records) {
+            if (!(withMoment ? AdjustStorageEx(record) : AdjustStorage(record)))
+                break;
+            ++posted;
+        }
+        const QString refusal = m_lastError;
+        batch.commit();
+        m_lastError = refusal;
+        return posted;
+    } catch (const Error& e) {
+        m_lastError = e.description();
+    } catch (const std::exception& e) {
+        m_lastError = QStringLiteral("Justeringene ble ikke lagret: %1").arg(QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
 
 bool storageC::p_Adjust(const QString& record, bool momentRequired)
 {
