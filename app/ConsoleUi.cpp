@@ -46,7 +46,8 @@ component::MsgAnswer ConsoleUi::MsgBox(const QString& text, component::MsgButton
 {
     const QString shown = QStringLiteral("[%1] %2").arg(title, text);
     m_messages << shown;
-    m_out << shown << Qt::endl;
+    if (!m_quiet)
+        m_out << shown << Qt::endl;
     switch (buttons) {
     case component::MsgButtons::OK: return component::MsgAnswer::OK;
     case component::MsgButtons::YesNo: return component::MsgAnswer::No;
@@ -74,10 +75,15 @@ void ConsoleUi::processEvents()
 
 void ConsoleUi::balloonTip(const component::Form&, const QString& text, component::MsgIcon, int)
 {
-    m_out << text << Qt::endl;
+    if (!m_quiet)
+        m_out << text << Qt::endl;
 }
 
-void ConsoleUi::balloonTip(QPoint, const QString& text, component::MsgIcon, int) { m_out << text << Qt::endl; }
+void ConsoleUi::balloonTip(QPoint, const QString& text, component::MsgIcon, int)
+{
+    if (!m_quiet)
+        m_out << text << Qt::endl;
+}
 
 int ConsoleUi::shellExecute(const QString&, const QString&) { return component::ShellNoAssociation; }
 

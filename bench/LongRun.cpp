@@ -1,0 +1,42 @@
+#include "bench/LongRun.h"
+
+#include <QFile>
+#include <algorithm>
+#include <limits>
+#include <sys/resource.h>
+
+namespace bench {
+
+namespace {
+std::vector<LongRun>& registry()
+{
+    static std::vector<LongRun> runs;
+    return runs;
+}
+} // namespace
+
+LongRunRegistrar::LongRunRegistrar(LongRun run) { registry().push_back(std::move(run)); }
+
+std::vector<LongRun> longRuns()
+{
+    std::vector<LongRun> runs = registry();
+    std::sort(runs.begin(), runs.end(), [](const LongRun& a, const LongRun& b) { return a.name < b.name; });
+    return runs;
+}
+
+double bestOf(int runs, const std::function<double()>& seconds)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, seconds());
+    return best;
+}
+
+double peakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+} // namespace bench

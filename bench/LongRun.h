@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace bench {
+
+// One figure of a long run: the sheet doing it and the bare database doing
+// the same reads and writes, measured in the same run.
+struct Figure {
+    QString name;               // "save", "zerocount.historic"
+    qint64 lines = 0;           // the lines the run actually had
+    double ours = 0;            // seconds
+    std::optional<double> bare; // seconds; none where no bare floor exists
+    std::optional<double> target; // the ratio the run is held to
+    double ratio() const { return bare && *bare > 0 ? ours / *bare : 0; }
+};
+
+// A long run of the sheet on a copy of a company: `storagecount bench all`
+// and `bench scale` run every one registered, each file of bench/ adds its
+// own. The import and the terminal register theirs the same way.
+struct LongRun {
+    QString name;
+    int lines = 32000;      // the size `bench all` runs it at
+    int maxLines = 32000;   // the most it can have (the zero count stops at 10,000)
+    std::function<std::vector<Figure>(const QString& company, int lines)> measure;
+};
+
+struct LongRunRegistrar {
+    explicit LongRunRegistrar(LongRun run);
+};
+
+// In the order of the table: by name.
+std::vector<LongRun> longRuns();
+
+// The best (least) of a few runs: other programs on the machine only ever add time.
+double bestOf(int runs, const std::function<double()>& seconds);
+
+// The peak resident memory of this process so far, in MiB.
+double peakRssMiB();
+
+} // namespace bench
