@@ -7,6 +7,7 @@
 #include "host/core/Error.h"
 #include "host/db/IsoDateTime.h"
 #include "host/session/Session.h"
+#include "host/stock/storageC.h"
 #include "host/ui/MenuService.h"
 
 #include <QElapsedTimer>
@@ -80,7 +81,20 @@ std::vector<bench::Figure> measureRecompute(const QString& company, int lines)
             sum->run({qint64(id), at});
         return timer.nsecsElapsed() / 1e9;
     });
-    return {{QStringLiteral("recompute"), ids.size(), ours, bare, 1.0}};
+    auto stock = us.create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
+    std::vector<host::Amount> amounts;
+    for (qint32 id : ids)
+        amounts.push_back(host::Amount::fromUnits(id));
+    round = 0;
+    const double library = bench::bestOf(Rounds, [&] {
+        const QString moment = momentOf(round++).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        QElapsedTimer timer;
+        timer.start();
+        stock->GetCalculatedStorageBatch(amounts, moment);
+        return timer.nsecsElapsed() / 1e9;
+    });
+    return {{QStringLiteral("recompute"), ids.size(), ours, bare, 1.0},
+            {QStringLiteral("recompute.library"), ids.size(), library, {}, {}}};
 }
 
 const bench::LongRunRegistrar longRun({QStringLiteral("recompute"), 32000, 32000, measureRecompute});

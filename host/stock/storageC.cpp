@@ -259,13 +259,19 @@ bool storageC::p_Adjust(const QString& record, bool momentRequired)
 }
 
 QString storageC::p_FilterFromWhere(qint32 storageId, const QString& fromLocation, const QString& toLocation,
-                                    const QString& groupList, qint16 showOption, bool oldArticles)
+                                    const QString& groupList, qint16 showOption, bool oldArticles, bool counting)
 {
-    QString sql = QStringLiteral(
-        " from c..varelager as vl"
-        " left join c..varer as v on v.varenr = vl.vareident"
-        " left join c..lager on c..lager.id = vl.lager"
-        " left join c..varelokasjon on c..varelokasjon.id = vl.lokasjonid");
+    const QStringList groups = stock::parseCodeList(groupList);
+    // A count needs no names: the left joins on a key add no rows, and the
+    // few expired items are looked up once rather than every position's
+    // item row. Every position's item exists (a foreign key).
+    const bool itemRows = !counting || !groups.isEmpty();
+    QString sql = QStringLiteral(" from c..varelager as vl");
+    if (itemRows)
+        sql += QStringLiteral(" left join c..varer as v on v.varenr = vl.vareident");
+    if (!counting)
+        sql += QStringLiteral(" left join c..lager on c..lager.id = vl.lager");
+    sql += QStringLiteral(" left join c..varelokasjon on c..varelokasjon.id = vl.lokasjonid");
     sql += storageId == 0 ? QStringLiteral(" where isnull(vl.lager,0) = 0")
                           : QStringLiteral(" where vl.lager = %1").arg(numberLiteral(qint64(storageId)));
 
@@ -278,7 +284,6 @@ QString storageC::p_FilterFromWhere(qint32 storageId, const QString& fromLocatio
                    .arg(from, to);
     }
 
-    const QStringList groups = stock::parseCodeList(groupList);
     if (!groups.isEmpty()) {
         QStringList quoted;
         for (const QString& code : groups)
@@ -296,7 +301,8 @@ QString storageC::p_FilterFromWhere(qint32 storageId, const QString& fromLocatio
     }
 
     if (!oldArticles)
-        sql += QStringLiteral(" and isnull(v.utgaatt,0) = 0");
+        sql += itemRows ? QStringLiteral(" and isnull(v.utgaatt,0) = 0")
+                        : QStringLiteral(" and vl.vareident not in (select varenr from c..varer where isnull(utgaatt,0) <> 0)");
     return sql;
 }
 
@@ -305,7 +311,7 @@ qint32 storageC::CountFilterListRowsEx(qint32 storageId, const QString& fromLoca
 {
     const QVariant n = session(m_us).hostDb().scalar(
         QStringLiteral("select count(*) as it")
-        + p_FilterFromWhere(storageId, fromLocation, toLocation, groupList, showOption, oldArticles));
+        + p_FilterFromWhere(storageId, fromLocation, toLocation, groupList, showOption, oldArticles, true));
     return qint32(n.toLongLong());
 }
 
@@ -318,7 +324,7 @@ text::Array2D storageC::GetCountFilterListEx(qint32 storageId, const QString& fr
     Session& us = session(m_us);
     const db::Rows rows = us.db().select(
         QStringLiteral("select ") + fieldList
-        + p_FilterFromWhere(storageId, fromLocation, toLocation, groupList, showOption, oldArticles)
+        + p_FilterFromWhere(storageId, fromLocation, toLocation, groupList, showOption, oldArticles, false)
         + QStringLiteral(" order by isnull(c..varelokasjon.navn,''), vl.vareident, vl.id"));
     return stock::toArray2D(rows, us.Textdateformat());
 }

@@ -69,7 +69,7 @@ private:
     Amount p_BookStockAt(qint32 stockPositionId, const QDateTime& moment);
     QDateTime p_RequireMoment(const QString& countMoment);
     QString p_FilterFromWhere(qint32 storageId, const QString& fromLocation, const QString& toLocation,
-                              const QString& groupList, qint16 showOption, bool oldArticles);
+                              const QString& groupList, qint16 showOption, bool oldArticles, bool counting);
     QString p_PositionWhere(const QString& item, const Amount& storageId, const Amount& locationId);
 
     QString m_lastError;
