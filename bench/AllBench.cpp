@@ -73,6 +73,8 @@ int runAll(const app::Arguments& args)
     out << table << Qt::flush;
     for (const bench::LongRun& run : runs) {
         for (const bench::Figure& f : run.measure(company, run.lines)) {
+            if (f.detail)
+                continue;
             const QString row = tableRow(f, bench::peakRssMiB());
             out << row << Qt::flush;
             table += row;
@@ -118,6 +120,8 @@ int runScale(const app::Arguments& args)
                 continue;
             done << lines;
             for (const bench::Figure& f : run.measure(company, lines)) {
+                if (f.detail)
+                    continue;
                 const QString row = tableRow(f, bench::peakRssMiB());
                 out << row << Qt::flush;
                 table += row;

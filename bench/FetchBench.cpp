@@ -89,22 +89,25 @@ std::vector<bench::Figure> measureFetch(const QString& company, int n, int runs)
     auto stock = console.us().create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
     qint64 lines = 0;
     qint64 bareRows = 0;
-    const double ours = bench::bestOf(runs, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        if (sheet.p_FilterCommand([&](component::frmCount&) { return std::optional<FilterChoice>(choice); })
-            != component::FilterOutcome::Fetched)
-            throw host::Error(QStringLiteral("Hentingen ble avvist"));
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        lines = sheet.lines().RowCount();
-        return seconds;
-    });
-    const double bare = bench::bestOf(runs, [&] {
-        QElapsedTimer timer;
-        timer.start();
-        bareRows = bareSelect(*driver, choice);
-        return timer.nsecsElapsed() / 1e9;
-    });
+    // The sheet and the bare select take turns.
+    const auto [ours, bare] = bench::bestOfTurns(
+        runs,
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            if (sheet.p_FilterCommand([&](component::frmCount&) { return std::optional<FilterChoice>(choice); })
+                != component::FilterOutcome::Fetched)
+                throw host::Error(QStringLiteral("Hentingen ble avvist"));
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            lines = sheet.lines().RowCount();
+            return seconds;
+        },
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            bareRows = bareSelect(*driver, choice);
+            return timer.nsecsElapsed() / 1e9;
+        });
     const double count = bench::bestOf(runs, [&] {
         QElapsedTimer timer;
         timer.start();
@@ -114,13 +117,11 @@ std::vector<bench::Figure> measureFetch(const QString& company, int n, int runs)
     });
     if (bareRows != lines)
         throw host::Error(QStringLiteral("Arket fikk %1 linjer, databasen %2 rader").arg(lines).arg(bareRows));
-    return {{QStringLiteral("fetch"), lines, ours, bare, 2.0}, {QStringLiteral("fetch.count"), lines, count, {}, {}}};
+    return {{QStringLiteral("fetch"), lines, ours, bare, 2.0}, {QStringLiteral("fetch.count"), lines, count, {}, {}, true}};
 }
 
 const bench::LongRunRegistrar longRun({QStringLiteral("fetch"), 32000, 32000, [](const QString& company, int lines) {
-                                           std::vector<bench::Figure> figures = measureFetch(company, lines, 3);
-                                           figures.pop_back(); // the count is a part of the fetch
-                                           return figures;
+                                           return measureFetch(company, lines, 5);
                                        }});
 
 int runFetchBench(const app::Arguments& args)

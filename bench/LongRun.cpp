@@ -32,6 +32,17 @@ double bestOf(int runs, const std::function<double()>& seconds)
     return best;
 }
 
+std::pair<double, double> bestOfTurns(int rounds, const std::function<double()>& first,
+                                      const std::function<double()>& second)
+{
+    std::pair<double, double> best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    for (int i = 0; i < rounds; ++i) {
+        best.first = std::min(best.first, first());
+        best.second = std::min(best.second, second());
+    }
+    return best;
+}
+
 double peakRssMiB()
 {
     rusage usage{};

@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -14,6 +15,7 @@ struct Figure {
     double ours = 0;            // seconds
     std::optional<double> bare; // seconds; none where no bare floor exists
     std::optional<double> target; // the ratio the run is held to
+    bool detail = false;          // a part of the run: its own command shows it, the table does not
     double ratio() const { return bare && *bare > 0 ? ours / *bare : 0; }
 };
 
@@ -36,6 +38,10 @@ std::vector<LongRun> longRuns();
 
 // The best (least) of a few runs: other programs on the machine only ever add time.
 double bestOf(int runs, const std::function<double()>& seconds);
+// The best of a few rounds of two runs taken turn about, so that both see
+// the machine as busy as it was: {best of first, best of second}.
+std::pair<double, double> bestOfTurns(int rounds, const std::function<double()>& first,
+                                      const std::function<double()>& second);
 
 // The peak resident memory of this process so far, in MiB.
 double peakRssMiB();

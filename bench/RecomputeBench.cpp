@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 
 // The count sheet with N lines spread over the company recomputed for a
 // moment a month back (leaving the date field, as the user does), beside
@@ -56,36 +56,38 @@ std::vector<bench::Figure> measureRecompute(const QString& company, int lines)
     }
     sheet.lcReg().setRows(int(ids.size()) + 1);
 
-    // Each round moves the moment a day, so that every round recomputes.
-    int round = 0;
-    const auto momentOf = [&](int r) { return QDateTime(us.clock().today().addDays(-30 - r), QTime(0, 0)); };
-    const double ours = bench::bestOf(Rounds, [&] {
-        sheet.txtDate.setText(momentOf(round++).date().toString(QStringLiteral("dd.MM.yyyy")));
-        QElapsedTimer timer;
-        timer.start();
-        sheet.txtDate_LostFocus();
-        return timer.nsecsElapsed() / 1e9;
-    });
-    if (sheet.lines().cell(1, c.amount).isEmpty())
-        throw host::Error(QStringLiteral("Linjene ble ikke beregnet på nytt"));
-
     auto driver = bench::BareDriver::on(us.database());
     auto sum = driver->prepare(QStringLiteral(
         "select coalesce(sum(antall),0) from leveringslinje where varelagerid = ?1 and coalesce(transdato,dato) <= ?2"));
-    round = 0;
-    const double bare = bench::bestOf(Rounds, [&] {
-        const QByteArray at = host::db::isoDateTimeText(momentOf(round++)).toUtf8();
-        QElapsedTimer timer;
-        timer.start();
-        for (qint32 id : ids)
-            sum->run({qint64(id), at});
-        return timer.nsecsElapsed() / 1e9;
-    });
+    // Each round moves the moment a day, so that every round recomputes;
+    // the sheet and the bare sums take turns.
+    const auto momentOf = [&](int r) { return QDateTime(us.clock().today().addDays(-30 - r), QTime(0, 0)); };
+    int oursRound = 0, bareRound = 0;
+    const auto [ours, bare] = bench::bestOfTurns(
+        Rounds,
+        [&] {
+            sheet.txtDate.setText(momentOf(oursRound++).date().toString(QStringLiteral("dd.MM.yyyy")));
+            QElapsedTimer timer;
+            timer.start();
+            sheet.txtDate_LostFocus();
+            return timer.nsecsElapsed() / 1e9;
+        },
+        [&] {
+            const QByteArray at = host::db::isoDateTimeText(momentOf(bareRound++)).toUtf8();
+            QElapsedTimer timer;
+            timer.start();
+            for (qint32 id : ids)
+                sum->run({qint64(id), at});
+            return timer.nsecsElapsed() / 1e9;
+        });
+    if (sheet.lines().cell(1, c.amount).isEmpty())
+        throw host::Error(QStringLiteral("Linjene ble ikke beregnet på nytt"));
+
     auto stock = us.create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
     std::vector<host::Amount> amounts;
     for (qint32 id : ids)
         amounts.push_back(host::Amount::fromUnits(id));
-    round = 0;
+    int round = 0;
     const double library = bench::bestOf(Rounds, [&] {
         const QString moment = momentOf(round++).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
         QElapsedTimer timer;
@@ -94,7 +96,7 @@ std::vector<bench::Figure> measureRecompute(const QString& company, int lines)
         return timer.nsecsElapsed() / 1e9;
     });
     return {{QStringLiteral("recompute"), ids.size(), ours, bare, 1.0},
-            {QStringLiteral("recompute.library"), ids.size(), library, {}, {}}};
+            {QStringLiteral("recompute.library"), ids.size(), library, {}, {}, true}};
 }
 
 const bench::LongRunRegistrar longRun({QStringLiteral("recompute"), 32000, 32000, measureRecompute});

@@ -19,7 +19,7 @@ double niceStep(double range)
 {
     const double raw = range / 5;
     const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double f : {1.0, 2.0, 2.5, 5.0, 10.0})
+    for (double f : {1.0, 2.0, 2.5, 4.0, 5.0, 8.0, 10.0})
         if (raw <= f * magnitude)
             return f * magnitude;
     return 10 * magnitude;
