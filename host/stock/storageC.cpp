@@ -262,26 +262,27 @@ QString storageC::p_FilterFromWhere(qint32 storageId, const QString& fromLocatio
                                     const QString& groupList, qint16 showOption, bool oldArticles, bool counting)
 {
     const QStringList groups = stock::parseCodeList(groupList);
-    // A count needs no names: the left joins on a key add no rows, and the
-    // few expired items are looked up once rather than every position's
-    // item row. Every position's item exists (a foreign key).
+    // A count reads no names: the left joins on a key add no rows, so it
+    // finds the locations of the range and the few expired items once
+    // instead of looking up every position's location and item. Every
+    // position's item exists (a foreign key).
     const bool itemRows = !counting || !groups.isEmpty();
     QString sql = QStringLiteral(" from c..varelager as vl");
     if (itemRows)
         sql += QStringLiteral(" left join c..varer as v on v.varenr = vl.vareident");
     if (!counting)
-        sql += QStringLiteral(" left join c..lager on c..lager.id = vl.lager");
-    sql += QStringLiteral(" left join c..varelokasjon on c..varelokasjon.id = vl.lokasjonid");
+        sql += QStringLiteral(" left join c..lager on c..lager.id = vl.lager"
+                              " left join c..varelokasjon on c..varelokasjon.id = vl.lokasjonid");
     sql += storageId == 0 ? QStringLiteral(" where isnull(vl.lager,0) = 0")
                           : QStringLiteral(" where vl.lager = %1").arg(numberLiteral(qint64(storageId)));
 
     // A range needs both ends; either order of the two names gives the same range.
     if (!fromLocation.trimmed().isEmpty() && !toLocation.trimmed().isEmpty()) {
-        const QString from = quoteText(fromLocation);
-        const QString to = quoteText(toLocation);
-        sql += QStringLiteral(" and ((c..varelokasjon.navn >= %1 and c..varelokasjon.navn <= %2)"
-                              " or (c..varelokasjon.navn >= %2 and c..varelokasjon.navn <= %1))")
-                   .arg(from, to);
+        const QString name = counting ? QStringLiteral("navn") : QStringLiteral("c..varelokasjon.navn");
+        const QString range = QStringLiteral("((%1 >= %2 and %1 <= %3) or (%1 >= %3 and %1 <= %2))")
+                                  .arg(name, quoteText(fromLocation), quoteText(toLocation));
+        sql += counting ? QStringLiteral(" and vl.lokasjonid in (select id from c..varelokasjon where %1)").arg(range)
+                        : QStringLiteral(" and ") + range;
     }
 
     if (!groups.isEmpty()) {
