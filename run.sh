@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 ensure_deps
-build_project
+# Only the program: the test programs are test.sh's to build.
+build_project storagecount
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "Ingen skjerm funnet. Start med: xvfb-run -a ./run.sh" >&2
   exit 1

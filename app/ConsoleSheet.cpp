@@ -1,5 +1,6 @@
 #include "app/ConsoleSheet.h"
 
+#include "component/common/DateFormat.h"
 #include "component/sheet/frmCount.h"
 #include "host/StandardObjects.h"
 #include "host/session/Session.h"
@@ -20,5 +21,15 @@ ConsoleSheet::ConsoleSheet(const QString& company, const QString& userName)
 }
 
 ConsoleSheet::~ConsoleSheet() = default;
+
+bool ConsoleSheet::setCountDate(const QString& date, bool endOfDay)
+{
+    if (!component::readDate(date, component::dateOrderOf(m_session->Textdateformat()), m_session->clock().today().year()))
+        return false;
+    m_sheet->cmbTid.setListIndex(endOfDay ? 1 : 0);
+    m_sheet->txtDate.setText(date);
+    m_sheet->txtDate_LostFocus();
+    return true;
+}
 
 } // namespace app

@@ -26,6 +26,9 @@ public:
     host::Session& us() { return *m_session; }
     component::frmCount& sheet() { return *m_sheet; }
     ConsoleUi& ui() { return m_ui; }
+    // The count date as the user would type it (the end of that day when
+    // asked); false when it is no date.
+    bool setCountDate(const QString& date, bool endOfDay);
 
 private:
     ConsoleUi m_ui;

@@ -73,17 +73,11 @@ void ConsoleUi::processEvents()
         QCoreApplication::processEvents();
 }
 
-void ConsoleUi::balloonTip(const component::Form&, const QString& text, component::MsgIcon, int)
-{
-    if (!m_quiet)
-        m_out << text << Qt::endl;
-}
+// A tip is a passing hint on a window; a run without one has nobody to show
+// it to, and its output stays what the command prints.
+void ConsoleUi::balloonTip(const component::Form&, const QString&, component::MsgIcon, int) {}
 
-void ConsoleUi::balloonTip(QPoint, const QString& text, component::MsgIcon, int)
-{
-    if (!m_quiet)
-        m_out << text << Qt::endl;
-}
+void ConsoleUi::balloonTip(QPoint, const QString&, component::MsgIcon, int) {}
 
 int ConsoleUi::shellExecute(const QString&, const QString&) { return component::ShellNoAssociation; }
 

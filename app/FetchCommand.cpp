@@ -1,7 +1,6 @@
 #include "app/Commands.h"
 #include "app/ConsoleSheet.h"
 
-#include "component/common/DateFormat.h"
 #include "component/filter/FilterChoice.h"
 #include "component/filter/FilterGroups.h"
 #include "component/sheet/frmCount.h"
@@ -57,18 +56,6 @@ FetchOptions fetchOptions(const app::Arguments& args)
     return o;
 }
 
-// The count date as the user would type it; false when it is no date.
-bool setCountDate(component::frmCount& sheet, const QString& date, bool endOfDay)
-{
-    host::Session& us = *sheet.us();
-    if (!component::readDate(date, component::dateOrderOf(us.Textdateformat()), us.clock().today().year()))
-        return false;
-    sheet.cmbTid.setListIndex(endOfDay ? 1 : 0);
-    sheet.txtDate.setText(date);
-    sheet.txtDate_LostFocus();
-    return true;
-}
-
 // The fetch by filter onto the user's stored sheet, as the filter command
 // of the window does it; the lines stay stored for the window, or are saved.
 int runFetch(const FetchOptions& o)
@@ -81,7 +68,7 @@ int runFetch(const FetchOptions& o)
         err << "Tellearket har linjer som ikke er lagret; lagre dem først (storagecount savesheet)\n";
         return NotTaken;
     }
-    if (!o.date.isEmpty() && !setCountDate(sheet, o.date, o.endOfDay)) {
+    if (!o.date.isEmpty() && !console.setCountDate(o.date, o.endOfDay)) {
         err << "Ugyldig dato: " << o.date << "\n";
         return BadUsage;
     }

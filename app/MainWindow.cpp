@@ -6,6 +6,7 @@
 #include "gui/FormView.h"
 #include "gui/QtUi.h"
 #include "gui/RegisterGuiObjects.h"
+#include "gui/Translations.h"
 #include "host/StandardObjects.h"
 #include "host/db/Database.h"
 #include "host/session/Session.h"
@@ -36,6 +37,7 @@ void screenshotLater(gui::QtUi& ui, component::StorageCount& entry, const QStrin
 int runDesktop(const QString& companyTarget, const QString& userName, const QString& screenshot)
 {
     host::settings::applyNumberFormatSetting();
+    gui::installQtTranslations();
     std::unique_ptr<host::Session> session;
     try {
         session = std::make_unique<host::Session>(host::db::openDatabase(companyTarget),

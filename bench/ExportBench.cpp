@@ -108,7 +108,7 @@ void writeBare(const QString& path, const QList<QByteArray>& titles, const std::
 std::vector<bench::Figure> measureExport(const QString& company, int n)
 {
     QTemporaryDir dir;
-    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
     if (company.isEmpty()) {
         auto database = host::db::openDatabase(copy, host::db::OpenMode::Create);

@@ -43,6 +43,20 @@ std::pair<double, double> bestOfTurns(int rounds, const std::function<double()>&
     return best;
 }
 
+EnvScope::EnvScope(const char* name, const QByteArray& value)
+    : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+{
+    qputenv(name, value);
+}
+
+EnvScope::~EnvScope()
+{
+    if (m_wasSet)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
 double peakRssMiB()
 {
     rusage usage{};

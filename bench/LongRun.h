@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -42,6 +43,21 @@ double bestOf(int runs, const std::function<double()>& seconds);
 // the machine as busy as it was: {best of first, best of second}.
 std::pair<double, double> bestOfTurns(int rounds, const std::function<double()>& first,
                                       const std::function<double()>& second);
+
+// Sets an environment variable for one run and puts back what it was: a
+// run's own settings or temporary folder must not outlive the run.
+class EnvScope {
+public:
+    EnvScope(const char* name, const QByteArray& value);
+    ~EnvScope();
+    EnvScope(const EnvScope&) = delete;
+    EnvScope& operator=(const EnvScope&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_wasSet;
+};
 
 // The peak resident memory of this process so far, in MiB.
 double peakRssMiB();

@@ -58,8 +58,7 @@ std::vector<bench::Figure> measureSave(const QString& company, int n)
     constexpr int Rounds = 3;
     QTemporaryDir dir;
     // The stored copy of the sheet goes to this run's own settings.
-    const QByteArray oldSettings = qgetenv("STORAGECOUNT_CONFIG_DIR");
-    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString sheetCopy = dir.filePath(QStringLiteral("sheet.sqlite"));
     const QString bareCopy = dir.filePath(QStringLiteral("bare.sqlite"));
     if (!QFile::copy(company, sheetCopy) || !QFile::copy(company, bareCopy))
@@ -130,10 +129,6 @@ std::vector<bench::Figure> measureSave(const QString& company, int n)
         ++round;
         return timer.nsecsElapsed() / 1e9;
     });
-    if (oldSettings.isEmpty())
-        qunsetenv("STORAGECOUNT_CONFIG_DIR");
-    else
-        qputenv("STORAGECOUNT_CONFIG_DIR", oldSettings);
     return {{QStringLiteral("save"), qint64(lines.size()), ours, bare, 1.5}};
 }
 

@@ -1,10 +1,10 @@
 #include "gui/CountListPrint.h"
 
+#include "gui/PrintPreview.h"
 #include "host/report/qelreport.h"
 
-#include <QFile>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace gui {
 
@@ -96,19 +96,8 @@ void drawCountList(const host::report::CountList& list, QPagedPaintDevice& devic
 
 bool writeCountListPdf(const host::report::CountList& list, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    {
-        QPdfWriter pdf(&file);
-        pdf.setTitle(QStringLiteral("Telleliste"));
-        pdf.setCreator(QStringLiteral("storagecount"));
-        pdf.setPageSize(QPageSize(QPageSize::A4));
-        pdf.setPageOrientation(QPageLayout::Landscape);
-        pdf.setResolution(150);
-        drawCountList(list, pdf);
-    }
-    return file.error() == QFileDevice::NoError;
+    return writePdf(path, QStringLiteral("Telleliste"), QPageLayout::Landscape,
+                    [&list](QPagedPaintDevice& device) { drawCountList(list, device); });
 }
 
 } // namespace gui

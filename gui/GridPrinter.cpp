@@ -2,22 +2,24 @@
 
 #include "gui/QtGrid.h"
 
+#include "gui/PrintPreview.h"
+
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace gui {
 
 void printGrid(QtGrid& grid, const QString& title, const QString& subtitle, QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(title);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    showPrintPreview(title, QPageLayout::Portrait,
+                     [&grid, title, subtitle](QPagedPaintDevice& device) { drawGrid(grid, title, subtitle, device); },
+                     parent);
+}
 
-    QPainter painter(&printer);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+void drawGrid(QtGrid& grid, const QString& title, const QString& subtitle, QPagedPaintDevice& device)
+{
+    QPainter painter(&device);
+    const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const int lineHeight = painter.fontMetrics().height() * 3 / 2;
     const std::vector<double> shares = grid.columnShares();
 
@@ -54,7 +56,7 @@ void printGrid(QtGrid& grid, const QString& title, const QString& subtitle, QWid
     int y = header(0);
     for (int row = 1; row <= grid.Rows(); ++row) {
         if (y + lineHeight > page.height()) {
-            printer.newPage();
+            device.newPage();
             y = header(0);
         }
         drawRow(y, [&](int c) { return grid.cellText(c, row); }, false);

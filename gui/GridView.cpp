@@ -147,6 +147,10 @@ GridView::GridView(QtGrid& grid, QWidget* parent)
 void GridView::applyHeader()
 {
     horizontalHeader()->setVisible(!m_grid.Title().isEmpty());
+    horizontalHeader()->setSortIndicatorShown(m_grid.SortCol() > 0);
+    if (m_grid.SortCol() > 0)
+        horizontalHeader()->setSortIndicator(m_grid.SortCol() - 1,
+                                             m_grid.SortAscending() ? Qt::AscendingOrder : Qt::DescendingOrder);
     applyWidths();
     viewport()->update();
 }

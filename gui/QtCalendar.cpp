@@ -24,7 +24,7 @@ QDate QtCalendar::Show(const QDate& date, int leftTwips, int topTwips)
     QObject::connect(calendar, &QCalendarWidget::activated, &popup, &QDialog::accept);
     QObject::connect(calendar, &QCalendarWidget::clicked, &popup, &QDialog::accept);
     popup.move(leftTwips / FormView::twipsPerPixelX(), topTwips / FormView::twipsPerPixelY());
-    return popup.exec() == QDialog::Accepted ? calendar->selectedDate() : date;
+    return popup.exec() == QDialog::Accepted ? calendar->selectedDate() : QDate();
 }
 
 } // namespace gui

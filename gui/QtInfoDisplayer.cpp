@@ -32,6 +32,9 @@ void QtInfoDisplayer::DisplayInfo(host::Session*, const QString& key, bool alway
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Informasjon"), text, QMessageBox::Ok,
                                 QApplication::activeWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // A notice beside the window leaves the keyboard where it was: the next
+    // scan belongs to the sheet, not to this box's OK button.
+    box->setAttribute(Qt::WA_ShowWithoutActivating, !modal);
     auto* dontShow = new QCheckBox(QStringLiteral("Ikke vis igjen"), box);
     box->setCheckBox(dontShow);
     QObject::connect(box, &QMessageBox::finished, box, [dontShow, key] {

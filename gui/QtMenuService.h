@@ -15,8 +15,9 @@ class QWidget;
 namespace gui {
 
 // The menu service of the Qt program: the host's model drawn as a menu bar
-// (one menu per band), a tool bar (the commands with a picture, icons from
-// the system's theme) and a status bar with its panels.
+// (one menu per band, with the usual keys of its commands), a tool bar (the
+// commands with a picture, icons from the system's theme) and a status bar
+// with its panels.
 class QtMenuService : public QObject, public host::ui::qribbonhandler {
     Q_OBJECT
 public:
@@ -37,9 +38,11 @@ public:
 signals:
     // A command is about to run: the window lets go of an edit first.
     void aboutToExecute();
+    // A command has run (with every question it asked).
+    void executed();
 
 private:
-    QAction* actionFor(const host::ui::MenuEntry& entry, QObject* parent);
+    QAction* actionFor(const host::ui::MenuEntry& entry, QObject* parent, bool withShortcut);
 
     QList<QPointer<QAction>> m_actions;
     QList<QPointer<QLabel>> m_panels;

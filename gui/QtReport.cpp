@@ -1,14 +1,14 @@
 #include "gui/QtReport.h"
 
 #include "gui/CountListPrint.h"
+#include "gui/PrintPreview.h"
 #include "host/session/Session.h"
 
-#include <QDesktopServices>
+#include <QApplication>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
-#include <QUrl>
 
 namespace gui {
 
@@ -24,6 +24,13 @@ bool QtReport::RunReport(const QString& definition, bool preview, bool askPrinte
         return p_Fail(QStringLiteral("Ukjent format for forhåndsvisning: %1").arg(Preview_format));
 
     const host::report::CountList list = host::report::readCountList(*m_us);
+    if (preview && !batch) {
+        // Shown in the program: printed or saved as a PDF from the preview.
+        showPrintPreview(QStringLiteral("Telleliste"), QPageLayout::Landscape,
+                         [&list](QPagedPaintDevice& device) { drawCountList(list, device); },
+                         QApplication::activeWindow());
+        return true;
+    }
     if (preview) {
         QTemporaryFile file(QDir::temp().filePath(QStringLiteral("Telleliste-XXXXXX.pdf")));
         file.setAutoRemove(false);
@@ -33,8 +40,6 @@ bool QtReport::RunReport(const QString& definition, bool preview, bool askPrinte
         file.close();
         if (!writeCountListPdf(list, m_lastFile))
             return p_Fail(QStringLiteral("Kan ikke skrive %1").arg(m_lastFile));
-        if (!batch && !QDesktopServices::openUrl(QUrl::fromLocalFile(m_lastFile)))
-            return p_Fail(QStringLiteral("Fant ikke et program som viser %1").arg(m_lastFile));
         return true;
     }
 

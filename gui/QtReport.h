@@ -3,12 +3,13 @@
 
 namespace gui {
 
-// The report engine of the program: the count list drawn to a PDF that the
-// workstation's viewer opens, or printed after the print dialog.
+// The report engine of the program: the count list shown in the program's
+// print preview (a batch run writes it to a PDF in the temporary folder),
+// or printed after the print dialog.
 class QtReport : public host::report::qelreport {
 public:
     bool RunReport(const QString& definition, bool preview, bool askPrinter) override;
-    // The PDF of the last preview.
+    // The PDF of the last batch preview.
     QString lastFile() const { return m_lastFile; }
 
 private:

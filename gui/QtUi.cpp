@@ -3,6 +3,7 @@
 #include "component/common/Form.h"
 #include "gui/BalloonTip.h"
 #include "gui/FormView.h"
+#include "gui/HelpWindow.h"
 #include "gui/QtGrid.h"
 #include "gui/QtInputPanel.h"
 #include "gui/Views.h"
@@ -14,7 +15,10 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace gui {
@@ -36,6 +40,46 @@ QStyle::StandardPixmap pixmapOf(MsgIcon icon)
     default: return QStyle::SP_MessageBoxInformation;
     }
 }
+// True when the desktop names a program for files of the type. Handing a
+// file to xdg-open without one "succeeds" and shows nothing.
+bool desktopOpens(const QMimeType& type)
+{
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return false;
+    QProcess process;
+    process.start(query, {QStringLiteral("query"), QStringLiteral("default"), type.name()});
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// A question or dialog hands the keyboard back to where it was in the
+// window that asked; when that widget went meanwhile (a closed cell editor),
+// to the window itself, which passes it on to its focus proxy (the sheet's grid).
+class FocusReturn {
+public:
+    FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
+    ~FocusReturn()
+    {
+        if (!m_window || !m_window->isVisible())
+            return;
+        m_window->activateWindow();
+        if (m_focus && m_focus->isVisible() && m_focus->window() == m_window)
+            m_focus->setFocus();
+        else
+            m_window->setFocus();
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
 } // namespace
 
 QtUi::QtUi() { registerStandardViews(); }
@@ -65,6 +109,7 @@ MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, co
     case MsgButtons::YesNoCancel: standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
+    const FocusReturn focusReturn;
     QMessageBox box(boxIcon, caption, shownText(text), standard, dialogParent());
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
@@ -76,6 +121,7 @@ MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, co
 
 QString QtUi::InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    const FocusReturn focusReturn;
     bool ok = false;
     const QString text =
         QInputDialog::getText(dialogParent(), title, shownText(prompt), QLineEdit::Normal, defaultText, &ok);
@@ -84,6 +130,7 @@ QString QtUi::InputBox(const QString& prompt, const QString& title, const QStrin
 
 QString QtUi::FileOpen(const QString& title, const QString& filter, const QString& folder)
 {
+    const FocusReturn focusReturn;
     return QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
 }
 
@@ -106,6 +153,7 @@ FormView* QtUi::makeView(component::Form& form, component::Form* owner)
 
 void QtUi::showModal(component::Form& form, component::Form* owner)
 {
+    const FocusReturn focusReturn;
     QPointer<FormView> view = makeView(form, owner);
     view->setWindowModality(Qt::ApplicationModal);
     view->exec();
@@ -152,9 +200,17 @@ int QtUi::shellExecute(const QString&, const QString& path)
 {
     if (path.trimmed().isEmpty() || !QFileInfo::exists(path))
         return component::ShellFileNotFound;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))
-               ? component::ShellOk
-               : component::ShellNoAssociation;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    if (desktopOpens(type) && QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        return component::ShellOk;
+    // Help pages need no browser: the program shows them itself.
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+        showHelpWindow(file);
+        return component::ShellOk;
+    }
+    return component::ShellNoAssociation;
 }
 
 component::ScreenInfo QtUi::screen() const

@@ -6,6 +6,7 @@
 #include "gui/frmCountView.h"
 #include "gui/frmDoubleCountView.h"
 #include "gui/frmFilterView.h"
+#include "gui/frmNullTelling_2View.h"
 #include "gui/frmReadView.h"
 #include "gui/frmSelectView.h"
 
@@ -38,6 +39,7 @@ void registerStandardViews()
     registerFrmCountView();
     registerFrmDoubleCountView();
     registerFrmFilterView();
+    registerFrmNullTelling_2View();
     registerFrmReadView();
     registerFrmSelectView();
 }

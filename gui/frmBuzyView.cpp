@@ -3,6 +3,7 @@
 #include "component/common/frmBuzy.h"
 #include "gui/Views.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -12,7 +13,15 @@ frmBuzyView::frmBuzyView(component::frmBuzy& form, QWidget* parent)
     : FormView(form, parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(8, 8, 8, 8);
+    // The title bar cuts a long explanation (a save waiting for the posting
+    // lock); the window itself shows it whole.
+    auto* text = new QLabel(form.Caption(), this);
+    text->setObjectName(QStringLiteral("explanation"));
+    text->setWordWrap(true);
+    text->setMinimumWidth(320);
+    layout->addWidget(text);
+    connect(&form, &component::Form::captionChanged, text, &QLabel::setText);
     auto* bar = new QProgressBar(this);
     bar->setObjectName(QStringLiteral("progress"));
     bar->setRange(0, 100);

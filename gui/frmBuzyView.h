@@ -7,7 +7,8 @@ class frmBuzy;
 
 namespace gui {
 
-// A small fixed window with a progress bar, no close box, not in the task bar.
+// A small fixed window with its explanation above a progress bar, no close
+// box, not in the task bar.
 class frmBuzyView : public FormView {
     Q_OBJECT
 public:

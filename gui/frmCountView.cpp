@@ -6,6 +6,7 @@
 #include "gui/QtMenuService.h"
 #include "gui/Views.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -190,6 +192,11 @@ frmCountView::frmCountView(frmCount& form, QWidget* parent)
             if (txtDate->hasFocus())
                 cmdTellDate->setFocus();
         });
+        // After a command (and whatever it asked) the next scan goes to the grid.
+        connect(menu, &QtMenuService::executed, this, [grid = QPointer<GridView>(grid)] {
+            if (grid)
+                grid->setFocus();
+        });
     }
 
     m_placed = {{txtDate, &form.txtDate},         {cmdTellDate, &form.cmdTellDate},
@@ -198,6 +205,11 @@ frmCountView::frmCountView(frmCount& form, QWidget* parent)
                 {lblAdvarsel, &form.lblAdvarsel}, {lbldager, &form.lbldager},
                 {chkShowBaseAmount, &form.chkShowBaseAmount}, {chkShowReserved, &form.chkShowReserved}};
     setFocusProxy(grid);
+
+    auto* refresh = new QAction(this);
+    refresh->setShortcut(QKeySequence::Refresh);
+    connect(refresh, &QAction::triggered, this, [&form] { form.p_RefreshSheet(); });
+    addAction(refresh);
 }
 
 void frmCountView::reportGeometry()
@@ -220,6 +232,19 @@ void frmCountView::showEvent(QShowEvent* event)
 {
     FormView::showEvent(event);
     reportGeometry();
+    if (!m_focusPlaced) {
+        m_focusPlaced = true;
+        focusEmptyLine();
+    }
+}
+
+void frmCountView::focusEmptyLine()
+{
+    // The sheet's last line is the empty one; its first column takes the item number.
+    component::Grid& grid = m_sheet.lcReg();
+    grid.setCurrentCell(1, grid.Rows());
+    if (GridView* view = QtGrid::of(grid).view())
+        view->setFocus();
 }
 
 void registerFrmCountView()

@@ -26,7 +26,11 @@ private:
     // Tells the form where its controls lie, in twips.
     void reportGeometry();
 
+    // Scanner first: the empty line's item cell has the keyboard.
+    void focusEmptyLine();
+
     component::frmCount& m_sheet;
+    bool m_focusPlaced = false;
     QList<std::pair<QWidget*, component::Control*>> m_placed;
 };
 

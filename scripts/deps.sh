@@ -3,6 +3,7 @@
 STORAGECOUNT_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  qt6-l10n-tools qt6-translations-l10n adwaita-icon-theme libqt6svg6
   libgtest-dev libgmock-dev
   libsqlite3-dev libpq-dev libxlsxwriter-dev libspdlog-dev libzip-dev libfreexl-dev
   postgresql fonts-dejavu-core xvfb xauth
@@ -21,7 +22,10 @@ ensure_deps() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Builds the given targets, or everything without any (the tests need it all).
 build_project() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j"$(nproc)"
+  local targets=()
+  [ $# -eq 0 ] || targets=(--target "$@")
+  cmake --build build -j"$(nproc)" "${targets[@]}"
 }

@@ -65,6 +65,13 @@ void Grid::setTitle(const QString& title)
     headerChanged();
 }
 
+void Grid::setSortIndicator(int col, bool ascending)
+{
+    m_sortCol = col;
+    m_sortAscending = ascending;
+    headerChanged();
+}
+
 void Grid::setColWidths(const QString& widths)
 {
     m_colWidths = widths;
@@ -204,6 +211,8 @@ void Grid::userToggleCheck(int col, int row)
 CellLook Grid::cellLook(int col, int row)
 {
     CellLook look;
+    if (listEntries(m_colSetting).value(col - 1).trimmed() == QLatin1String("2"))
+        look.style = StyleCheck;
     m_events.FetchLayout(*this, col, row, look);
     return look;
 }

@@ -88,8 +88,20 @@ public:
     void setColAligns(const QString& aligns);
     QString columnTitle(int col) const;
     int columnAlign(int col) const;
+    // The kind of each column's cells, as a comma list: "2" a check box,
+    // anything else ("1") plain text; "2,1,1" is a check column and two text
+    // columns. It is the cells' style before the form's FetchLayout, which
+    // may still change it cell by cell.
+    QString ColSetting() const { return m_colSetting; }
+    void setColSetting(const QString& setting) { m_colSetting = setting; }
     // Shares of each display column, summing to 1 (equal without widths).
     std::vector<double> columnShares() const;
+
+    // The display column the lines are sorted by (0: none), shown with an
+    // arrow in its header.
+    int SortCol() const { return m_sortCol; }
+    bool SortAscending() const { return m_sortAscending; }
+    void setSortIndicator(int col, bool ascending);
 
     QString Tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
@@ -148,7 +160,10 @@ private:
     QString m_title;
     QString m_colWidths;
     QString m_colAligns;
+    QString m_colSetting;
     QString m_tag;
+    int m_sortCol = 0;
+    bool m_sortAscending = true;
     int m_row = 1;
     int m_col = 1;
     bool m_inCommit = false;

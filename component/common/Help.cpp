@@ -79,7 +79,10 @@ bool docViewer::ShellApp(const QString& path, const QString& verb)
     const int result = Open(path, verb);
     if (result == ShellOk)
         return true;
-    m_ui.MsgBox(QStringLiteral("Error: ") + QString::number(result), MsgButtons::OK, MsgIcon::None, QString());
+    // The file stays where it was written; the user is told where.
+    m_ui.MsgBox(QStringLiteral("Error: ") + QString::number(result) + QStringLiteral("\r\n")
+                    + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                MsgButtons::OK, MsgIcon::None, QString());
     return false;
 }
 

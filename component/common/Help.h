@@ -42,7 +42,7 @@ class docViewer {
 public:
     explicit docViewer(Ui& ui) : m_ui(ui) {}
     // True when a program was started; otherwise tells the user the shell's
-    // error code ("Error: 31") and answers false.
+    // error code ("Error: 31") and where the file is, and answers false.
     bool ShellApp(const QString& path, const QString& verb);
     // The same without telling the user: ShellOk or the shell's error code,
     // for a caller that words the failure itself.

@@ -3,6 +3,7 @@
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
 #include "component/filter/FilterChoice.h"
+#include "component/import/ImportLog.h"
 #include "component/sheet/Controls.h"
 #include "component/save/CountLock.h"
 #include "component/sheet/SheetLines.h"
@@ -42,7 +43,9 @@ namespace component {
 
 using host::text::TextTable;
 
+class CountImport;
 class DoubleCount;
+class FileReader;
 class frmBuzy;
 class cExcel;
 class Worksheet;
@@ -277,6 +280,28 @@ public:
     // line when the zero count read the line (component/save reads it).
     int p_ZeroCountMarkColumn() const { return m_Lines.firstSpareColumn() + 1; }
 
+    // --- count-file import (component/import/frmCountImport.cpp)
+    // The command "read": unsaved changes settled, a count file chosen, its
+    // read settings asked (frmRead), then the import.
+    void p_ReadCountFile();
+    // A line per data row of the reader after the sheet's lines, under the
+    // stock-count lock; the rejected rows are logged and the log opened.
+    ImportOutcome p_ImportCountFile(FileReader& reader);
+    // A new line (targetRow 0) or the target row filled from the item
+    // library's current item, its storage and location (the given ones, else
+    // the only one there is) and stock figures; the count is the quantity in
+    // the item's unit, converted to base units unless the imports take base
+    // units. The line's row.
+    int p_AddCountLine(qint32 storageId, const QString& storageName, qint32 locationId, const QString& locationName,
+                       host::Amount quantity, int targetRow);
+    // The company's only storage; false when it has none or several.
+    bool p_GetDefaultStorage(qint32& storageId, QString& storageName);
+    // The first location of the storage where the item has a stock position:
+    // its name, and its id in locationId; empty when there is none.
+    QString p_SelectHTLocation(const QString& item, qint32 storageId, QString& locationId);
+    // The text as a quoted SQL string literal, cut to maxLength when above 0.
+    static QString p_QuoteSqlText(const QString& text, int maxLength);
+
     // --- settings and closing (frmCountSettings.cpp)
     // The first activation reads the user's choices and a sheet left behind.
     void Activated() override;
@@ -292,6 +317,7 @@ protected:
 
 private:
     friend class CountSave;
+    friend class CountImport;
     // A cell of the sheet's lines; empty for column 0 (a key the layout lacks).
     QString cell(int row, int dataCol) const { return m_Lines.cell(row, dataCol); }
     void setCell(int row, int dataCol, const QString& text) { m_Lines.setCell(row, dataCol, text); }
@@ -333,6 +359,8 @@ private:
     // How long a pause waits for posting to finish, in milliseconds.
     qint64 m_LockWaitLimit = CountLock::WaitLimit;
     bool m_Activated = false;
+    // The company's only storage (id -1 when it has none or several), asked once.
+    std::optional<std::pair<qint32, QString>> m_DefaultStorage;
 
     // The time value of the selected time of day ("value" of its message).
     QString p_TimeValue() const;

@@ -26,6 +26,16 @@ void notYetBuilt(frmCount& s, const host::ui::CommandControl&)
                   MsgIcon::Information, GetMessage(QStringLiteral("form_caption"), s.messages()));
 }
 
+// A line is removed with one key: a counted one goes only when the user says so.
+bool removalConfirmed(frmCount& s, int row)
+{
+    if (row <= 0 || row > s.lines().RowCount() || s.lines().cell(row, s.lines().col().count).trimmed().isEmpty())
+        return true;
+    return s.ui().MsgBox(QStringLiteral("Linjen har en telling. Vil du fjerne den?"), MsgButtons::YesNo,
+                         MsgIcon::Question, GetMessage(QStringLiteral("form_caption"), s.messages()))
+           == MsgAnswer::Yes;
+}
+
 // The commands of the sheet.
 const Command Commands[] = {
     {"clean",
@@ -48,7 +58,7 @@ const Command Commands[] = {
      true},
     {"exit", [](frmCount& s, const host::ui::CommandControl&) { s.QueryClose(); }, false},
     {"filter", [](frmCount& s, const host::ui::CommandControl&) { s.p_FilterCommand(); }, true},
-    {"read", notYetBuilt, false},
+    {"read", [](frmCount& s, const host::ui::CommandControl&) { s.p_ReadCountFile(); }, false},
     {"handterminal", notYetBuilt, false},
     {"handterminal_settings", notYetBuilt, false},
     {"handterminal_dato", notYetBuilt, false},
@@ -57,9 +67,19 @@ const Command Commands[] = {
      [](frmCount& s, const host::ui::CommandControl&) { s.lcReg().Print(QStringLiteral("Telleliste"), QString()); },
      false},
     {"insert", [](frmCount& s, const host::ui::CommandControl&) { s.p_AddLine(); }, false},
-    {"remove", [](frmCount& s, const host::ui::CommandControl&) { s.p_RemoveCurrentLine(); }, false},
+    {"remove",
+     [](frmCount& s, const host::ui::CommandControl&) {
+         if (removalConfirmed(s, s.lcReg().Row()))
+             s.p_RemoveCurrentLine();
+     },
+     false},
     {"rediger_insert", [](frmCount& s, const host::ui::CommandControl&) { s.p_InsertLine(s.lcReg().Row()); }, false},
-    {"rediger_remove", [](frmCount& s, const host::ui::CommandControl&) { s.p_RemoveLine(s.lcReg().Row()); }, false},
+    {"rediger_remove",
+     [](frmCount& s, const host::ui::CommandControl&) {
+         if (removalConfirmed(s, s.lcReg().Row()))
+             s.p_RemoveLine(s.lcReg().Row());
+     },
+     false},
     {"sort", [](frmCount&, const host::ui::CommandControl&) {}, false},
     {"help",
      [](frmCount& s, const host::ui::CommandControl& control) {

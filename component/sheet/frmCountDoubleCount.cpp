@@ -117,6 +117,7 @@ void frmCount::p_CheckDoubleCount(int row, QString& count)
     const QString storageId = m_DoubleCount->RLagerID();
     if (storageId.isEmpty())
         return;
+    const QString before = cell(row, m_Lines.col().storage_id) + QLatin1Char('/') + locationId;
     if (storageId != QLatin1String("0")) {
         setCell(row, m_Lines.col().storage_id, storageId);
         setCell(row, m_Lines.col().storage, m_DoubleCount->RLager());
@@ -126,6 +127,10 @@ void frmCount::p_CheckDoubleCount(int row, QString& count)
         setCell(row, m_Lines.col().location_id, newLocationId);
         setCell(row, m_Lines.col().location, m_DoubleCount->RLokasjon());
     }
+    // Counted at another place: the line is that position's, with its figures
+    // (a position still to be made is -1), not the one it was typed on.
+    if (cell(row, m_Lines.col().storage_id) + QLatin1Char('/') + cell(row, m_Lines.col().location_id) != before)
+        p_FillStockFigures(row, true);
 }
 
 } // namespace component

@@ -299,6 +299,7 @@ void frmCount::lcReg_Click(int col, int row)
             return;
         BusyPointer(ui());
         m_Lines.sortBy(c, m_SortDirection);
+        lcReg().setSortIndicator(col, m_SortDirection != 0);
         m_SortDirection = m_SortDirection == 1 ? 0 : 1;
         p_RefreshSheet();
         NormalPointer(ui());

@@ -47,8 +47,9 @@ bool frmCount::p_DoesItemExistEx(const QString& id, QString& itemFromEan)
     bool foundByEan = false;
     if (!m_Vare->DoesArticleExistEx3(id, foundByEan, true))
         return false;
+    // The library's current item is the one behind the code.
     if (foundByEan)
-        itemFromEan = p_GetItemFromEAN(id);
+        itemFromEan = m_Vare->GetPropertyOnCurrent(QStringLiteral("varenr"));
     return true;
 }
 

@@ -82,7 +82,10 @@ void frmCount::cmdTellDate_Click()
     const QDate today = m_us->clock().today();
     auto calendar = m_us->create<host::ui::qelcal>(QString::fromLatin1(host::ui::qelcal::ProgId));
     QDate chosen = calendar->Show(today, Left() + cmdTellDate.geometry().left(), Top() + cmdTellDate.geometry().top());
-    if (!chosen.isValid() || chosen > today)
+    // A calendar closed without a choice keeps the date that was there.
+    if (!chosen.isValid())
+        return;
+    if (chosen > today)
         chosen = today;
     cmbTid.setEnabled(chosen != today);
     txtDate.setText(dateText(chosen, m_us));

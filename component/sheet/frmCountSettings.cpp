@@ -1,5 +1,7 @@
 #include "component/sheet/frmCount.h"
 
+#include "component/save/PostingMarks.h"
+
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/common/WindowPlacement.h"
@@ -36,8 +38,16 @@ void frmCount::p_LoadSettings()
         if (m_Lines.RowCount() > 0)
             return;
         m_Lines.setText(store.read(SettingsApp, storedSheetSection(), QStringLiteral("ListData")));
-        // A sheet left behind by an interrupted save is not saved yet.
+        // A sheet left behind (by an interrupted save, or by a command
+        // without a window) is not saved yet; the user is told which.
         m_IsDirty = m_Lines.RowCount() > 0;
+        if (m_IsDirty)
+            ui().balloonTip(*this,
+                            QString::number(m_Lines.RowCount())
+                                + (PostingMarks(m_Lines, p_SaveMarkColumn()).HasPending()
+                                       ? QStringLiteral(" linjer fra en avbrutt lagring er ikke lagret ennå.")
+                                       : QStringLiteral(" linjer fra forrige gang er ikke lagret ennå.")),
+                            MsgIcon::Information, 15000);
         lcReg().setRows(m_Lines.RowCount() + 1);
         lcReg().Refresh();
         p_ShowLineCount();

@@ -1,16 +1,20 @@
 #include "component/zerocount/ZeroCount.h"
 
-#include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/sheet/frmCount.h"
+#include "component/zerocount/frmNullTelling_2.h"
 
 namespace component {
 
 std::optional<ZeroCountChoice> AskZeroCountChoice(frmCount& sheet)
 {
-    sheet.ui().MsgBox(QStringLiteral("Denne funksjonen er ikke tilgjengelig i denne versjonen."), MsgButtons::OK,
-                      MsgIcon::Information, GetMessage(QStringLiteral("form_caption"), sheet.messages()));
-    return std::nullopt;
+    // OK closes the dialog only on a choice the sheet can build its statement from.
+    frmNullTelling_2 dialog(sheet.ui(), [&sheet](const ZeroCountChoice& choice) { sheet.p_ZeroCountStatement(choice); });
+    dialog.setUs(sheet.us());
+    sheet.ui().showModal(dialog, &sheet);
+    if (dialog.m_Cancel)
+        return std::nullopt;
+    return dialog.Choice();
 }
 
 } // namespace component

@@ -26,6 +26,9 @@ struct ZeroCountChoice {
     QString TimeofDay() const;
 };
 
+// Ids as a list for a statement: the numbers joined by ",".
+QString IdList(const QList<qint32>& ids);
+
 // Asks the user for a zero count over the sheet; nothing when cancelled.
 using ZeroCountDialog = std::function<std::optional<ZeroCountChoice>(frmCount& sheet)>;
 // The zero-count dialog over the sheet.

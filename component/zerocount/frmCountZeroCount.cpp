@@ -52,15 +52,6 @@ const Expression Expressions[] = {
 const QString EndOfDay = QStringLiteral("23:59:59");
 const QString StartOfDay = QStringLiteral("00:00:00");
 
-QString joinedIds(const QList<qint32>& ids)
-{
-    QStringList texts;
-    texts.reserve(ids.size());
-    for (qint32 id : ids)
-        texts << numberLiteral(qint64(id));
-    return texts.join(QLatin1Char(','));
-}
-
 // A date of the period as the user gave it, in the host's date order.
 QDate periodDate(host::Session& us, const QString& text)
 {
@@ -93,14 +84,23 @@ private:
 
 } // namespace
 
+QString IdList(const QList<qint32>& ids)
+{
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (qint32 id : ids)
+        texts << numberLiteral(qint64(id));
+    return texts.join(QLatin1Char(','));
+}
+
 QString ZeroCountChoice::TimeofDay() const
 {
     return endOfDay ? QStringLiteral("23:59:00") : QStringLiteral("00:00:00");
 }
 
-QString frmCount::p_SelectedStorages(const ZeroCountChoice& choice) { return joinedIds(choice.storages); }
+QString frmCount::p_SelectedStorages(const ZeroCountChoice& choice) { return IdList(choice.storages); }
 
-QString frmCount::p_SelectedLocations(const ZeroCountChoice& choice) { return joinedIds(choice.locations); }
+QString frmCount::p_SelectedLocations(const ZeroCountChoice& choice) { return IdList(choice.locations); }
 
 ZeroCountStatement frmCount::p_ZeroCountStatement(const ZeroCountChoice& choice)
 {

@@ -16,10 +16,14 @@ const NumberFormat& NumberFormat::current() { return slot(); }
 
 void NumberFormat::setCurrent(const NumberFormat& format) { slot() = format; }
 
-NumberFormat NumberFormat::fromSystemLocale()
+NumberFormat NumberFormat::fromSystemLocale() { return fromLocale(QLocale::system()); }
+
+NumberFormat NumberFormat::fromLocale(const QLocale& locale)
 {
     NumberFormat format;
-    const QString sep = QLocale::system().decimalPoint();
+    if (locale.language() == QLocale::C)
+        return format;
+    const QString sep = locale.decimalPoint();
     format.decimal = sep.isEmpty() ? QLatin1Char('.') : sep.front();
     return format;
 }

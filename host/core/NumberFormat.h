@@ -1,6 +1,8 @@
 #pragma once
 #include <QChar>
 
+class QLocale;
+
 namespace host {
 
 // The system's number format for quantities written as text: the decimal
@@ -11,6 +13,8 @@ struct NumberFormat {
     static const NumberFormat& current();
     static void setCurrent(const NumberFormat& format);
     static NumberFormat fromSystemLocale();
+    // The locale's separator; a bare C/POSIX locale counts as Norwegian (a comma).
+    static NumberFormat fromLocale(const QLocale& locale);
 };
 
 } // namespace host

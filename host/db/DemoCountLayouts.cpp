@@ -124,7 +124,7 @@ const char16_t* const MenuRows[] = {
     u"file|0|exit|&Lukk||0|1|1|QEL_EXIT|6|||70|3||10|",
     u"edit|0|insert|&Ny linje||0|0|1|QEL_ADD|1|||80|3||10|",
     u"edit|0|rediger_insert|Sett &inn linje||0|0|1|QEL_INSERT|2|||81|3||10|",
-    u"edit|0|remove|&Fjern siste linje||0|1|1|QEL_REMOVE|3|||82|3||10|",
+    u"edit|0|remove|&Fjern valgt linje||0|1|1|QEL_REMOVE|3|||82|3||10|",
     u"edit|0|rediger_remove|Fjern &linjen||0|0|1|QEL_DELETE|4|||83|3||10|",
     u"edit|0|sort|S&ortering||0|1|1|QEL_SORT|5|||84|3||10|",
     u"settings|0|filter|F&ilter||0|0|1|QEL_FILTER|1||Filter|40|3||10|",

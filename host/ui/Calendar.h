@@ -11,7 +11,8 @@ class qelcal : public HostObject {
 public:
     static constexpr const char* ProgId = "qelcallib.qelcal";
 
-    // The chosen date; the given date when nothing is chosen.
+    // The chosen date; an invalid date when the user closed the calendar
+    // without choosing, so the caller keeps the date it had.
     virtual QDate Show(const QDate& date, int leftTwips, int topTwips) = 0;
 };
 

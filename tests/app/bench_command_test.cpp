@@ -29,13 +29,13 @@ TEST(BenchCommand, ScaleWritesTheTableAndAChartOfEveryRun)
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(table.readAll());
     EXPECT_EQ(text, scale.out.left(text.size())) << "the file holds the table printed";
-    for (const char* run : {"export", "fetch", "readfile.csv", "recompute", "save", "zerocount.today",
+    for (const char* run : {"export", "fetch", "import", "readfile.csv", "recompute", "save", "zerocount.today",
                             "zerocount.historic"}) {
         const QString row = QStringLiteral("| %1 | ").arg(QLatin1String(run));
         EXPECT_EQ(text.count(row), 2) << run << "\n" << text.toStdString();
     }
     EXPECT_TRUE(text.contains("| recompute | 100 | ")) << "the sizes run from the smallest";
-    EXPECT_TRUE(text.contains("| import | – | not in this build |"));
+    EXPECT_TRUE(text.contains("| terminal | – | not in this build |"));
     EXPECT_TRUE(scale.out.contains("peak RSS of the whole run: "));
 
     const QImage chart(out + "/bench-scale.png");

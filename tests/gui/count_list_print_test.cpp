@@ -3,9 +3,14 @@
 #include "host/report/qelreport.h"
 #include "tests/fixtures/CompanyFixture.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +69,27 @@ TEST(CountListPrint, ThePreviewOfTheReportEngineIsAPdfOfTheCompanysList)
     report.Preview_format = "xls";
     EXPECT_FALSE(report.RunReport(host::report::qelreport::CountListDefinition, true, true));
     EXPECT_EQ(report.m_error(), "Ukjent format for forhåndsvisning: xls");
+}
+
+TEST(CountListPrint, TheCountListOpensInTheProgramsPrintPreview)
+{
+    fixtures::Company company;
+    gui::QtReport report;
+    report.setUs(&company.us());
+    int pages = -1;
+    bool canSavePdf = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        if (auto* widget = preview->findChild<QPrintPreviewWidget*>())
+            pages = widget->pageCount();
+        canSavePdf = preview->findChild<QAction*>("saveAsPdf") != nullptr;
+        preview->reject();
+    });
+    EXPECT_TRUE(report.RunReport(host::report::qelreport::CountListDefinition, true, true));
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(canSavePdf);
+    EXPECT_TRUE(report.lastFile().isEmpty()) << "no file handed to another program";
 }
 
 } // namespace

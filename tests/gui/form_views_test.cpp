@@ -117,6 +117,10 @@ TEST_F(FormViewsTest, ProgressWindowShowsItsBarAndGoesWithItsForm)
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->windowTitle(), "Lagrer varetelling");
+    // A long explanation is read whole in the window, not only in its cut title.
+    const QString waiting = "Venter på at lagring av ordre/faktura blir ferdig før varetellingen lagres videre";
+    buzy->setCaption(waiting);
+    EXPECT_EQ(view->findChild<QLabel*>("explanation")->text(), waiting);
     auto* bar = view->findChild<QProgressBar*>();
     buzy->setPercent(0);
     EXPECT_EQ(bar->value(), 0);

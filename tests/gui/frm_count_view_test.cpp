@@ -2,22 +2,27 @@
 #include "component/sheet/frmCount.h"
 #include "gui/FormView.h"
 #include "gui/GridModel.h"
+#include "gui/GridView.h"
 #include "gui/QtGrid.h"
 #include "gui/QtMenuService.h"
 #include "gui/QtUi.h"
 #include "gui/RegisterGuiObjects.h"
 #include "host/db/DemoCountLayouts.h"
+#include "host/settings/SettingsStore.h"
 #include "tests/fixtures/CompanyFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -131,6 +136,87 @@ TEST_F(FrmCountView, TheDateFieldHandsTheUsersDateToTheSheet)
     QApplication::sendEvent(txtDate, &leave);
     EXPECT_EQ(txtDate->text(), "06.05.2024") << "a future date becomes today";
     EXPECT_FALSE(cmbTid->isEnabled());
+}
+
+TEST_F(FrmCountView, TheKeyboardStartsInTheEmptyLinesItemCell)
+{
+    host::db::insertCountLayouts(us().database());
+    // The notice about packages was read before (it would take the keyboard offscreen).
+    host::settings::SettingsStore().write("storagecount", "InfoDisplay", "StorageCount_Packages", "1");
+    gui::FormView& view = open();
+    auto* grid = child<gui::GridView>(view, "lcReg");
+    EXPECT_EQ(view.focusWidget(), grid);
+    EXPECT_EQ(sheet().lcReg().Row(), sheet().lcReg().Rows());
+    EXPECT_EQ(sheet().lcReg().Col(), 1);
+
+    // A scanned item number lands in the line's item cell, not in the date.
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    for (const char key : QByteArray("1001"))
+        QTest::keyClick(QApplication::focusWidget(), key);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(grid->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), "1001");
+    EXPECT_EQ(child<QLineEdit>(view, "txtDate")->text(), "06.05.2024");
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+TEST_F(FrmCountView, AfterACommandsQuestionTheKeyboardIsBackInTheGrid)
+{
+    host::db::insertCountLayouts(us().database());
+    gui::FormView& view = open();
+    auto* grid = child<gui::GridView>(view, "lcReg");
+    child<QLineEdit>(view, "txtDate")->setFocus();
+    QAction* save = view.findChild<QAction*>("save");
+    ASSERT_NE(save, nullptr);
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->accept();
+        }
+    });
+    save->trigger();
+    EXPECT_EQ(asked, "Ingen endringer å lagre");
+    EXPECT_EQ(view.focusWidget(), grid);
+}
+
+TEST_F(FrmCountView, TheMenusShowTheUsualKeysAndTheThemesIcons)
+{
+    host::db::insertCountLayouts(us().database());
+    gui::FormView& view = open();
+    const struct {
+        const char* command;
+        QKeySequence key;
+    } keys[] = {{"save", QKeySequence::Save},           {"print", QKeySequence::Print},
+                {"help", QKeySequence::HelpContents},   {"insert", QKeySequence(Qt::Key_Insert)},
+                {"remove", QKeySequence(Qt::CTRL | Qt::Key_Delete)}};
+    auto* bar = view.findChild<QMenuBar*>();
+    for (const auto& k : keys) {
+        auto* action = bar->findChild<QAction*>(k.command);
+        ASSERT_NE(action, nullptr) << k.command;
+        EXPECT_EQ(action->shortcut(), k.key) << k.command;
+    }
+    // The installed icon theme draws them, one name per command.
+    EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_HELP").name().startsWith("help-browser"));
+    EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_PRINTGRID").name().startsWith("document-print-preview"));
+    EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_EXCEL").name().startsWith("x-office-spreadsheet"));
+}
+
+TEST_F(FrmCountView, TheSortedColumnShowsItsArrow)
+{
+    host::db::insertCountLayouts(us().database());
+    gui::FormView& view = open();
+    auto* header = child<gui::GridView>(view, "lcReg")->horizontalHeader();
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    emit header->sectionClicked(1);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    emit header->sectionClicked(1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
 } // namespace

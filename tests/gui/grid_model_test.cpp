@@ -65,6 +65,18 @@ TEST_F(GridModelTest, AnswersEveryRoleFromTheForm)
               Qt::AlignRight | Qt::AlignVCenter);
 }
 
+TEST_F(GridModelTest, TheColumnSettingMakesCheckBoxesUnlessTheFormSaysOtherwise)
+{
+    grid.setCols(3);
+    grid.setRows(2);
+    // Column 1 is a button by the form's FetchLayout, column 2 plain, column 3 a check box.
+    grid.setColSetting("2,2,1");
+    const gui::GridModel& model = grid.model();
+    EXPECT_FALSE(model.data(model.index(0, 0), Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(model.data(model.index(0, 1), Qt::CheckStateRole).isValid());
+    EXPECT_EQ(model.data(model.index(0, 2), Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+}
+
 TEST_F(GridModelTest, FollowsTheGridsShapeRowByRow)
 {
     grid.setCols(7);

@@ -66,7 +66,7 @@ TEST_F(HelpTest, ShowHelpOpensThePageThroughTheSessionsLibrary)
     EXPECT_EQ(ui.log(), "shell open " + page("telling.html") + "\nshell open " + page("index.html"));
 }
 
-TEST_F(HelpTest, DocViewerTellsTheShellsErrorCode)
+TEST_F(HelpTest, DocViewerTellsTheShellsErrorCodeAndWhereTheFileIs)
 {
     docViewer viewer(ui);
     EXPECT_TRUE(viewer.ShellApp(page("telling.html"), "open"));
@@ -79,8 +79,8 @@ TEST_F(HelpTest, DocViewerTellsTheShellsErrorCode)
     EXPECT_FALSE(missing.IsRunning());
 
     EXPECT_EQ(ui.log(), "shell open " + page("telling.html") + "\n" +
-                            "shell open " + page("borte.txt") + "\nmsgbox[] Error: 2\n" +
-                            "shell open " + page("index.html") + "\nmsgbox[] Error: 31");
+                            "shell open " + page("borte.txt") + "\nmsgbox[] Error: 2\r\n" + page("borte.txt") + "\n" +
+                            "shell open " + page("index.html") + "\nmsgbox[] Error: 31\r\n" + page("index.html"));
 }
 
 } // namespace

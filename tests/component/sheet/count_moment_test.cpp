@@ -176,6 +176,21 @@ TEST_F(CountMoment, TheCalendarSetsTheDateAndTheMoment)
     EXPECT_EQ(differ(1), units(60 - 72));
 }
 
+TEST_F(CountMoment, ACalendarClosedWithoutAChoiceKeepsTheDate)
+{
+    openWithLines(SheetLayouts::Host);
+    hostObjects.answerCalendar(QDate(2024, 3, 1));
+    sheet().cmdTellDate_Click();
+    ASSERT_EQ(sheet().countMoment(), "01.03.2024 00:00:00");
+
+    hostObjects.answerCalendar(QDate());
+    sheet().cmdTellDate_Click();
+    EXPECT_EQ(sheet().txtDate.Text(), "01.03.2024");
+    EXPECT_TRUE(sheet().cmbTid.Enabled());
+    EXPECT_EQ(sheet().countMoment(), "01.03.2024 00:00:00");
+    EXPECT_EQ(differ(1), units(-10));
+}
+
 TEST_F(CountMoment, HistoricCountsCannotShowReservedStock)
 {
     open();

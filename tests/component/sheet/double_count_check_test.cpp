@@ -1,5 +1,6 @@
 #include "tests/component/sheet/LineEntryFixture.h"
 
+#include "component/common/SubMini.h"
 #include "component/doublecount/DoubleCount.h"
 #include "component/doublecount/frmDoubleCount.h"
 #include "host/db/DemoDoubleCountLayouts.h"
@@ -179,6 +180,36 @@ TEST_F(DoubleCountCheck, TheDialogDecidesAndMayDecideForAll)
     grid().type(CountCol, 1, "7");
     EXPECT_EQ(count(), units(5));
     EXPECT_EQ(ui.log(), "modal frmDoubleCount");
+}
+
+TEST_F(DoubleCountCheck, AManualResolutionAtAnotherLocationMovesTheLineToThatPosition)
+{
+    // 1001 at A-01 (position 1, 72 in stock) was counted this morning; the
+    // user says the 3 counted now stand at B-01, where 1001 has no position yet.
+    countedBefore("1001", 1, "06.05.2024 09:00:00", "5");
+    openWithLine();
+    sheet().p_SetDoubleCountHandling("");
+    search.pick("s_varelokasjon", "c..varelokasjon.lagerid=1", "3");
+    ui.onModal("frmDoubleCount", [](component::Form& form) {
+        auto& dialog = static_cast<frmDoubleCount&>(form);
+        dialog.optClick(frmDoubleCount::optManuell);
+        fixtures::HeadlessGrid::of(dialog.gridReturn()).clickButton(4, 1);
+        dialog.btn_OK_Click();
+    });
+    grid().type(CountCol, 1, "3");
+    const auto& c = cols();
+    EXPECT_EQ(at(1, c.location_id), "3");
+    EXPECT_EQ(at(1, c.location), "B-01");
+    EXPECT_EQ(at(1, component::SheetLines::StockIdColumn), "-1") << "the position is made by the save";
+    EXPECT_EQ(count(), units(3));
+    EXPECT_EQ(at(1, c.differ), units(3));
+
+    sheet().Save();
+    EXPECT_EQ(component::ToAmount(company.scalar("select inn - ut from c..varelager where id = 1")), host::Amount::fromUnits(72))
+        << "the position counted this morning is left alone";
+    EXPECT_EQ(component::ToAmount(company.scalar(
+                  "select inn - ut from c..varelager where vareident = '1001' and lager = 1 and lokasjonid = 3")),
+              host::Amount::fromUnits(3));
 }
 
 TEST_F(DoubleCountCheck, AFailedResolutionStoresNothing)

@@ -140,10 +140,12 @@ TEST_F(SheetCommands, LineCommandsAddInsertAndRemoveLinesWithoutMakingTheSheetDi
     EXPECT_EQ(menu().PanelText(2), "4 Linje(r)");
 
     sheet().lcReg().setRow(3);
+    ui.answerMsgBox("Linjen har en telling. Vil du fjerne den?", "Lagertelling", MsgAnswer::Yes);
     command("rediger_remove");
     EXPECT_EQ(items(), "1001,,2001");
 
     sheet().lcReg().setRow(1);
+    ui.answerMsgBox("Linjen har en telling. Vil du fjerne den?", "Lagertelling", MsgAnswer::Yes);
     command("remove");
     EXPECT_EQ(items(), ",2001");
     EXPECT_EQ(sheet().lcReg().Rows(), 3);
@@ -153,6 +155,20 @@ TEST_F(SheetCommands, LineCommandsAddInsertAndRemoveLinesWithoutMakingTheSheetDi
     EXPECT_EQ(sheet().lcReg().Rows(), 4);
     EXPECT_EQ(items(), ",2001");
     EXPECT_FALSE(sheet().isDirty());
+}
+
+TEST_F(SheetCommands, ACountedLineIsRemovedOnlyWhenTheUserSaysSo)
+{
+    line(1, "1001", "5");
+    line(2, "1002", "");
+    sheet().lcReg().setRow(1);
+    ui.answerMsgBox("Linjen har en telling. Vil du fjerne den?", "Lagertelling", MsgAnswer::No);
+    command("remove");
+    EXPECT_EQ(items(), "1001,1002");
+
+    sheet().lcReg().setRow(2);
+    command("remove"); // no count, no question
+    EXPECT_EQ(items(), "1001");
 }
 
 TEST_F(SheetCommands, RemoveOnASingleRowDoesNothing)

@@ -98,11 +98,27 @@ TEST_F(SheetSettings, AStoredSheetComesBackOnlyIntoAnEmptySheetAtTheFirstActivat
     EXPECT_EQ(lines().cell(2, cols().count), "6");
     EXPECT_TRUE(sheet().isDirty()) << "the restored lines are not saved yet";
     EXPECT_EQ(sheet().menuService()->PanelText(2), "2 Linje(r)");
+    EXPECT_EQ(ui.log().count("ikke lagret ennå"), 1);
+    EXPECT_TRUE(ui.log().contains("tip[frmCount 15000ms] 2 linjer fra forrige gang er ikke lagret ennå."))
+        << ui.log().toStdString();
 
     // Shown again later: nothing is read again.
     sheet().lines().clear();
     ui.showModeless(sheet(), nullptr);
     EXPECT_EQ(sheet().lines().RowCount(), 0);
+}
+
+TEST_F(SheetSettings, ASheetLeftByAnInterruptedSaveSaysSo)
+{
+    open();
+    line(1, "1001", "5");
+    // What a save writes on the line it is about to post.
+    lines().setCell(1, sheet().p_SaveMarkColumn(), "~12;5");
+    sheet().p_StoreSheet();
+
+    open();
+    EXPECT_TRUE(ui.log().contains("tip[frmCount 15000ms] 1 linjer fra en avbrutt lagring er ikke lagret ennå."))
+        << ui.log().toStdString();
 }
 
 TEST_F(SheetSettings, TwoCompaniesKeepSeparateStoredSheets)

@@ -2,17 +2,22 @@
 #include "tests/fixtures/CountSheetFixture.h"
 
 #include "component/zerocount/ZeroCount.h"
+#include "host/db/DemoZeroCountLayouts.h"
 
 #include <algorithm>
 
 namespace zerocounttest {
 
-// The count sheet with the host's layouts on the small company (today is
-// 06.05.2024; storage 1 holds positions 1, 3, 4 and 7, storage 3 position 5,
-// the undefined storage 0 position 6).
+// The count sheet with the host's layouts (the zero-count dialog's as well)
+// on the small company (today is 06.05.2024; storage 1 holds positions 1, 3,
+// 4 and 7, storage 3 position 5, the undefined storage 0 position 6).
 class ZeroCountTest : public fixtures::CountSheetTest {
 protected:
-    void SetUp() override { open(fixtures::SheetLayouts::Host); }
+    void SetUp() override
+    {
+        host::db::insertZeroCountLayouts(us().database());
+        open(fixtures::SheetLayouts::Host);
+    }
 
     static component::ZeroCountChoice choice(const QString& from, const QString& to, QList<qint32> storages,
                                              bool endOfDay = true)

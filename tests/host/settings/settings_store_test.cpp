@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,20 @@ TEST_F(SettingsStoreTest, TheDecimalSeparatorSettingOverridesTheLocale)
     host::settings::applyNumberFormatSetting(store);
     EXPECT_EQ(host::NumberFormat::current().decimal, host::NumberFormat::fromSystemLocale().decimal);
     host::NumberFormat::setCurrent(saved);
+}
+
+TEST(NumberFormatTest, ABareCLocaleReadsTheNorwegianDecimalComma)
+{
+    const struct {
+        QLocale locale;
+        QChar decimal;
+    } cases[] = {
+        {QLocale::c(), QLatin1Char(',')},
+        {QLocale(QLocale::NorwegianBokmal, QLocale::Norway), QLatin1Char(',')},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QLatin1Char('.')},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::NumberFormat::fromLocale(c.locale).decimal, c.decimal) << c.locale.name().toStdString();
 }
 
 } // namespace

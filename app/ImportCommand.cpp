@@ -1,0 +1,191 @@
+#include "app/Commands.h"
+#include "app/ConsoleSheet.h"
+
+#include "component/common/Grid.h"
+#include "component/common/SubMini.h"
+#include "component/doublecount/DoubleCount.h"
+#include "component/import/FileReader.h"
+#include "component/import/ImportLog.h"
+#include "component/import/frmRead.h"
+#include "component/sheet/frmCount.h"
+
+#include <QTextStream>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using component::frmRead;
+
+constexpr int AllTaken = 0;
+constexpr int NotTaken = 1;
+constexpr int BadUsage = 2;
+constexpr qint64 MaxColumn = std::numeric_limits<qint32>::max();
+
+// What the import without a window is given.
+struct ImportOptions {
+    QString company;
+    QString user;
+    QString file;
+    qint64 startRow = 1;
+    qint64 itemCol = 0;
+    qint64 countCol = 0;
+    qint64 locationCol = 0;
+    std::optional<qint64> storageCol;
+    std::optional<qint64> storage;
+    QString date;
+    bool endOfDay = false;
+    QString warningDays;
+    QString doubleCount;
+    bool baseUnits = false;
+    bool save = false;
+};
+
+ImportOptions importOptions(const app::Arguments& args)
+{
+    ImportOptions o;
+    o.company = args.company();
+    o.user = args.user();
+    o.file = args.positional(0);
+    o.startRow = args.number(QStringLiteral("start-row"), 1, MaxColumn, 1);
+    o.itemCol = args.number(QStringLiteral("item-col"), 1, MaxColumn);
+    o.countCol = args.number(QStringLiteral("count-col"), 1, MaxColumn);
+    o.locationCol = args.number(QStringLiteral("location-col"), 1, MaxColumn);
+    if (args.isSet(QStringLiteral("storage-col")) && args.isSet(QStringLiteral("storage")))
+        throw app::UsageError(QStringLiteral("--storage-col og --storage kan ikke gis sammen"));
+    if (args.isSet(QStringLiteral("storage-col")))
+        o.storageCol = args.number(QStringLiteral("storage-col"), 1, MaxColumn);
+    if (args.isSet(QStringLiteral("storage")))
+        o.storage = args.number(QStringLiteral("storage"), 0, MaxColumn);
+    o.date = args.value(QStringLiteral("date"));
+    o.endOfDay = args.isSet(QStringLiteral("end-of-day"));
+    if (o.endOfDay && o.date.isEmpty())
+        throw app::UsageError(QStringLiteral("--end-of-day krever --date"));
+    if (args.isSet(QStringLiteral("warning-days")))
+        o.warningDays = QString::number(args.number(QStringLiteral("warning-days"), 0, 36500));
+    o.doubleCount = args.value(QStringLiteral("double-count"));
+    if (!o.doubleCount.isEmpty() && !QStringList{"merge", "new", "old"}.contains(o.doubleCount))
+        throw app::UsageError(QStringLiteral("--double-count må være merge, new eller old"));
+    o.baseUnits = args.isSet(QStringLiteral("base-units"));
+    o.save = args.isSet(QStringLiteral("save"));
+    return o;
+}
+
+// A value typed into the read-parameters dialog as the user would.
+bool typeSetting(component::Grid& grid, int col, int row, const QString& text)
+{
+    return grid.userStartEdit(col, row) && grid.userCommitEdit(col, row, text);
+}
+
+// The read settings given to the reader through the read-parameters dialog,
+// so that they pass the same checks as the user's; false when it refused them.
+bool applyReadSettings(app::ConsoleSheet& console, component::FileReader& reader, const ImportOptions& o)
+{
+    frmRead settings(console.ui());
+    settings.setUs(&console.us());
+    settings.setReader(&reader);
+    settings.setLay(console.sheet().messages());
+    component::Grid& grid = settings.list();
+    bool typed = typeSetting(grid, frmRead::colValue, frmRead::rowStart, QString::number(o.startRow))
+                 && typeSetting(grid, frmRead::colValue, frmRead::rowItem, QString::number(o.itemCol))
+                 && typeSetting(grid, frmRead::colValue, frmRead::rowLocation, QString::number(o.locationCol))
+                 && typeSetting(grid, frmRead::colValue, frmRead::rowCounted, QString::number(o.countCol));
+    if (o.storage) {
+        typed = typed && typeSetting(grid, frmRead::colValue, frmRead::rowStorage, QString())
+                && typeSetting(grid, frmRead::colConstant, frmRead::rowStorage, QString::number(*o.storage));
+    } else {
+        // Without a storage column a location is looked up in every storage.
+        typed = typed && typeSetting(grid, frmRead::colValue, frmRead::rowStorage, QString::number(o.storageCol.value_or(0)));
+    }
+    if (!typed)
+        return false;
+    settings.cmdOK_Click();
+    return !settings.DialogCancelled();
+}
+
+// The count file onto the user's stored sheet, as the read command of the
+// window imports it; the lines stay stored for the window, or are saved.
+int runImport(const ImportOptions& o)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    app::ConsoleSheet console(o.company, o.user);
+    component::frmCount& sheet = console.sheet();
+
+    if (!o.date.isEmpty() && !console.setCountDate(o.date, o.endOfDay))
+        throw app::UsageError(QStringLiteral("Ugyldig dato: ") + o.date);
+    // The stored sheet keeps its lines, not its count moment.
+    if (sheet.p_IsHistoricCount() && !o.save)
+        throw app::UsageError(QStringLiteral("En telling for en annen dag enn i dag må lagres med --save"));
+    if (!o.warningDays.isEmpty())
+        sheet.txtdager.setText(o.warningDays);
+    if (!o.doubleCount.isEmpty())
+        sheet.p_SetDoubleCountHandling(o.doubleCount);
+    if (o.baseUnits)
+        sheet.p_SetIsImportCountInBaseAmount(true);
+    // Nobody is there to answer the double-count dialog.
+    if (component::ToAmount(sheet.txtdager.Text()) > host::Amount() && !sheet.doubleCount()->IsInSilentMode())
+        throw app::UsageError(QStringLiteral("En dobbelttelling ville spørre brukeren; oppgi --double-count merge, new "
+                                             "eller old (eller --warning-days 0)"));
+
+    component::FileReader reader;
+    reader.setUs(&console.us());
+    if (!reader.ReadFile(o.file)) {
+        err << "Filen kunne ikke leses: " << reader.GetError() << Qt::endl;
+        return BadUsage;
+    }
+    if (!applyReadSettings(console, reader, o))
+        return BadUsage; // the dialog's message says why
+
+    const component::ImportOutcome outcome = sheet.p_ImportCountFile(reader);
+    if (outcome.failed)
+        return NotTaken; // the sheet said why
+    sheet.setDirty(true);
+    for (const QString& entry : outcome.rejectedEntries)
+        out << QString(entry).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
+    for (const QString& line : component::ImportLog::Summary(outcome.received, outcome.accepted(), outcome.rejected))
+        out << line << Qt::endl;
+    if (!outcome.logPath.isEmpty())
+        out << "Logg: " << outcome.logPath << Qt::endl;
+
+    const int taken = outcome.rejected == 0 ? AllTaken : NotTaken;
+    if (!o.save || sheet.lines().isEmpty()) {
+        sheet.p_StoreSheet();
+        return taken;
+    }
+    sheet.Save();
+    // Lines the save did not take stay stored for the window or savesheet.
+    if (!sheet.lines().isEmpty())
+        sheet.p_StoreSheet();
+    return sheet.lastError().isEmpty() ? taken : NotTaken;
+}
+
+int runImportCommand(const app::Arguments& args) { return runImport(importOptions(args)); }
+
+QCommandLineOption valued(const char* name, const char* description, const char* valueName)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description), QString::fromLatin1(valueName));
+}
+
+QCommandLineOption flag(const char* name, const char* description)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description));
+}
+
+const app::CommandRegistrar importCommand({
+    QStringLiteral("import"),
+    QStringLiteral("Leser en tellefil (.csv, .txt, .xlsx, .ods, .xls) inn i brukerens lagrede telleark"),
+    {app::dbOption(), app::userOption(), valued("item-col", "kolonnen med varenummer eller EAN", "N"),
+     valued("count-col", "kolonnen med antall", "N"), valued("location-col", "kolonnen med lokasjon (navn)", "N"),
+     valued("storage-col", "kolonnen med lager (id eller navn); uten lager slås lokasjonen opp på alle lagre", "N"),
+     valued("storage", "ett lager (id) for hele filen", "ID"), valued("start-row", "første rad med data (1)", "N"),
+     valued("date", "telledato", "DATO"), flag("end-of-day", "tellingen gjelder ved dagens slutt"),
+     valued("warning-days", "varsle dobbelttelling for varer telt siste N dager (0: ingen kontroll)", "N"),
+     valued("double-count", "ved dobbelttelling: merge (legg sammen), new (ny telling) eller old (tidligere)", "VALG"),
+     flag("base-units", "antallene i filen er i varens grunnenhet"), flag("save", "lagre tellingen under låsen")},
+    {QStringLiteral("item-col"), QStringLiteral("count-col"), QStringLiteral("location-col")},
+    {{QStringLiteral("FIL"), QStringLiteral("tellefilen")}},
+    runImportCommand,
+});
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "component/import/CountImport.h"
+
+#include "component/common/SubMini.h"
+#include "component/common/frmBuzy.h"
+#include "component/doublecount/DoubleCount.h"
+#include "component/import/ImportLog.h"
+#include "component/save/CountLock.h"
+#include "component/sheet/frmCount.h"
+#include "host/core/Error.h"
+#include "host/db/SqlQuote.h"
+#include "host/session/Session.h"
+#include "host/stock/qf_lagerh.h"
+#include "host/stock/qf_vare.h"
+#include "host/stock/storageC.h"
+
+namespace component {
+
+using host::Amount;
+using host::db::numberLiteral;
+using host::db::quoteText;
+
+namespace {
+const QString RoutineName = QStringLiteral("p_ImportCountFile");
+const QString CountLineKinds = QStringLiteral(" and (pickid = -997 or pickid = -998)");
+
+qint32 wholeNumber(const QString& text) { return qint32(ToAmount(text).truncated()); }
+} // namespace
+
+CountImport::CountImport(frmCount& sheet, ImportLog& log, frmBuzy& progress, ImportRules rules)
+    : m_sheet(sheet), m_log(log), m_progress(progress), m_rules(std::move(rules))
+{
+    m_lock = m_sheet.p_HoldCountLock(m_rules.lockDescription, RoutineName);
+    m_historic = m_sheet.p_IsHistoricCount();
+}
+
+CountImport::~CountImport() = default;
+
+void CountImport::Finish()
+{
+    if (m_lock)
+        m_lock->release();
+    m_lock.reset();
+}
+
+QString CountImport::DaysWindow(Amount days, const QString& moment)
+{
+    // The days taken from the moment rather than added to each line's date:
+    // the same window, and the position's lines are found by their index.
+    return QStringLiteral("transdato >= cast(") + quoteText(moment) + QStringLiteral(" as datetime) - ")
+           + numberLiteral(days);
+}
+
+QString CountImport::SinceWindow(const QString& date) { return QStringLiteral("transdato >= ") + quoteText(date); }
+
+void CountImport::Row(int line, int percent, ImportRow row)
+{
+    m_progress.setPercent(percent);
+    m_sheet.p_CheckLockPause(line, m_progress, m_rules.lockDescription, m_rules.caption, m_rules.firstLine);
+
+    // A storage that is no number is a storage's name.
+    if (ToAmount(row.storage) == Amount())
+        row.storage = m_sheet.m_us->db()
+                          .getsql(QStringLiteral("select id as it from c..lager where navn = ") + quoteText(row.storage),
+                                  QStringLiteral("it"), QString())
+                          .toString();
+    Place place;
+    bool taken = false;
+    const int linesBefore = m_sheet.m_Lines.RowCount();
+    try {
+        taken = p_FindItem(line, row) && p_FindPlace(line, row, place) && p_AddLine(line, row, place);
+    } catch (...) {
+        // The row that failed leaves no half-made line for a save to post.
+        if (m_sheet.m_Lines.RowCount() > linesBefore)
+            m_sheet.m_Lines.clearRow(linesBefore + 1);
+        throw;
+    }
+    if (taken)
+        m_log.Add(line, ImportLog::Accepted());
+    else
+        m_log.Reject(line);
+}
+
+bool CountImport::p_FindItem(int line, ImportRow& row)
+{
+    QString fromEan;
+    if (!m_sheet.p_DoesItemExistEx(row.item, fromEan)) {
+        m_log.BeginNotFound(line, row.item, row.quantity);
+        m_log.Add(line, ImportLog::ItemUnknown(row.item));
+        return false;
+    }
+    const QString item = fromEan.isEmpty() ? row.item : fromEan;
+    // The item found is the library's current item.
+    m_log.BeginFound(line, row.item, m_sheet.m_Vare->GetPropertyOnCurrent(QStringLiteral("varenavn1")), row.quantity);
+    row.item = item;
+    return true;
+}
+
+bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
+{
+    host::Session& us = *m_sheet.m_us;
+    if (!m_sheet.m_Storage->p_hasStorage(row.item)) {
+        m_log.Add(line, ImportLog::NotStockItem());
+        return false;
+    }
+    if (!row.location.isEmpty()) {
+        QString sql = QStringLiteral(";;select id, lagerid from c..varelokasjon where navn = ") + quoteText(row.location);
+        if (!row.storage.isEmpty())
+            sql += QStringLiteral(" and Lagerid = ") + numberLiteral(ToAmount(row.storage));
+        const TextTable found(us.stdlib().runcomboquery(sql));
+        row.storage = found.TextArray(2, 1);
+        place.locationId = found.TextArray(1, 1);
+        if (ToAmount(row.storage) == Amount()) {
+            m_log.Add(line, ImportLog::LocationUnknown(row.location));
+            row.item.clear();
+            return false;
+        }
+    }
+    const qint32 storageId = ToLong(row.storage);
+    if (storageId > 0) {
+        place.storageName = p_StorageName(storageId);
+        if (m_rules.selectLocation && row.location.isEmpty() && ToLong(place.locationId) == 0)
+            row.location = m_sheet.p_SelectHTLocation(row.item, storageId, place.locationId);
+    }
+    return true;
+}
+
+QString CountImport::p_StorageName(qint32 storageId)
+{
+    // Asked once per storage: the storages stay as they are while the lock is held.
+    const auto known = m_storageNames.constFind(storageId);
+    if (known != m_storageNames.constEnd())
+        return *known;
+    const QString name = TextTable(m_sheet.m_us->stdlib().runcomboquery(
+                                       QStringLiteral(";;select Navn from c..Lager where ID = ") + numberLiteral(qint64(storageId))))
+                             .TextArray(1, 1);
+    m_storageNames.insert(storageId, name);
+    return name;
+}
+
+bool CountImport::p_AddLine(int line, ImportRow& row, Place& place)
+{
+    frmCount& s = m_sheet;
+    // The grid's rows are 16-bit: the rest of the file is refused, not overflowed.
+    if (s.m_Lines.RowCount() >= SheetLines::MaxLines) {
+        m_log.Add(line, ImportLog::SheetFull(SheetLines::MaxLines));
+        return false;
+    }
+    const int sheetRow = s.p_AddCountLine(wholeNumber(row.storage), place.storageName, wholeNumber(place.locationId),
+                                          row.location, ToAmount(row.quantity), 0);
+    // The line holds the count in base units from here on, as earlier count lines do.
+    QString count = s.cell(sheetRow, s.m_Lines.col().count);
+    if (!m_rules.doubleCountWindow.isEmpty())
+        p_CheckDoubleCount(sheetRow, row, place, count);
+    if (!p_EnsurePosition(line, sheetRow, row.item))
+        return false;
+
+    s.m_Lines.setCountAndDiffer(sheetRow, count, s.m_Lines.bookStock(sheetRow, *s.m_Storage, m_historic, s.m_CountMoment));
+    if (s.lcReg().Rows() <= sheetRow)
+        s.lcReg().setRows(sheetRow + 1);
+    s.lcReg().setRow(sheetRow);
+    s.m_IsDirty = true;
+    return true;
+}
+
+void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count)
+{
+    frmCount& s = m_sheet;
+    const auto& c = s.m_Lines.col();
+    const qint32 stockId = ToLong(s.cell(sheetRow, SheetLines::StockIdColumn));
+    const QString sql = stockId != 0
+        ? QStringLiteral("select max(id) as it from c..leveringslinje where varenr = ") + quoteText(row.item)
+            + QStringLiteral(" and varelagerid = ") + numberLiteral(qint64(stockId)) + QStringLiteral(" and ")
+            + m_rules.doubleCountWindow + CountLineKinds
+        : QStringLiteral("select max(l.id) as it from c..leveringslinje l inner join c..varelager i on l.varelagerid = i.id"
+                         " where varenr = ")
+            + quoteText(row.item) + QStringLiteral(" and i.lokasjonid = ")
+            + numberLiteral(qint64(ToLong(place.locationId))) + QStringLiteral(" and ") + m_rules.doubleCountWindow
+            + CountLineKinds;
+    const qint32 earlier = ToLong(s.m_us->db().getsql(sql, QStringLiteral("it"), -1));
+    if (earlier <= 0)
+        return;
+
+    DoubleCount& doubleCount = *s.m_DoubleCount;
+    // The user answers without the lock: posting must not wait for the dialog.
+    const bool asks = !doubleCount.IsInSilentMode();
+    if (asks)
+        Finish();
+    const QVariant handled = doubleCount.Activate(earlier, row.item, count, row.storage, place.storageName,
+                                                  row.location, place.locationId);
+    if (handled != QVariant(true))
+        throw host::Error(800, QStringLiteral("Feil under aktivering av dialog for dobbeltelling. ") + doubleCount.m_error);
+    if (asks) {
+        s.p_SetDoubleCountHandling(doubleCount.SelectedOption());
+        m_lock = s.p_HoldCountLock(m_rules.lockDescription, RoutineName);
+    }
+    s.p_CheckLockPause(0, m_progress, m_rules.lockDescription, m_rules.caption);
+
+    count = doubleCount.RAntall();
+    QString storageId = doubleCount.RLagerID();
+    if (storageId.isEmpty())
+        return;
+    const QString before = s.cell(sheetRow, c.storage_id) + QLatin1Char('/') + s.cell(sheetRow, c.location_id);
+    if (storageId != QLatin1String("0")) {
+        row.storage = storageId;
+        place.storageName = doubleCount.RLager();
+        s.setCell(sheetRow, c.storage_id, storageId);
+        s.setCell(sheetRow, c.storage, place.storageName);
+    }
+    const QString locationId = doubleCount.RLokasjonID();
+    if (!locationId.isEmpty() && locationId != QLatin1String("0")) {
+        place.locationId = locationId;
+        row.location = doubleCount.RLokasjon();
+        s.setCell(sheetRow, c.location_id, locationId);
+        s.setCell(sheetRow, c.location, row.location);
+    }
+    // Moved to another place: the figures and position are that place's.
+    if (s.cell(sheetRow, c.storage_id) + QLatin1Char('/') + s.cell(sheetRow, c.location_id) != before)
+        s.p_FillStockFigures(sheetRow, true);
+}
+
+bool CountImport::p_EnsurePosition(int line, int sheetRow, const QString& item)
+{
+    frmCount& s = m_sheet;
+    const auto& c = s.m_Lines.col();
+    if (ToAmount(s.cell(sheetRow, SheetLines::StockIdColumn)) > Amount())
+        return true;
+    if (!m_lagerh)
+        m_lagerh = s.m_us->create<host::qf_lager::qf_lagerh>(QStringLiteral("qf_lager.qf_lagerh"));
+    if (m_lagerh->CreateStorageLocation(item, ToAmount(s.cell(sheetRow, c.storage_id)),
+                                        ToAmount(s.cell(sheetRow, c.location_id)))
+        > 0)
+        s.p_FillStockFigures(sheetRow, true);
+    if (ToAmount(s.cell(sheetRow, SheetLines::StockIdColumn)) > Amount())
+        return true;
+
+    // A line whose position cannot be made could never be saved: it goes.
+    const QString storage = s.cell(sheetRow, c.storage);
+    const QString location = s.cell(sheetRow, c.location);
+    s.m_Lines.clearRow(sheetRow);
+    const int other = s.m_Lines.findRow(item, 1, c.ident);
+    m_log.Add(line, other > 0 && other != sheetRow ? ImportLog::AlreadyCounted(item, storage, location, other)
+                                                   : ImportLog::CannotCreatePosition(item, storage, location));
+    return false;
+}
+
+} // namespace component

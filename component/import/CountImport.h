@@ -1,0 +1,96 @@
+#pragma once
+#include "host/core/Amount.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+
+namespace host::qf_lager {
+class qf_lagerh;
+}
+
+namespace component {
+
+class frmCount;
+class frmBuzy;
+class ImportLog;
+class CountLockHold;
+
+// One received row as read: item number or EAN code, quantity in the item's
+// unit, location name, storage id or name.
+struct ImportRow {
+    QString item;
+    QString quantity;
+    QString location;
+    QString storage;
+};
+
+// What the count-file and the hand-terminal import do differently.
+struct ImportRules {
+    QString lockDescription;
+    QString caption;                  // of the progress window while working
+    int firstLine = 1;                // the first row's number (its pause check)
+    bool selectLocation = true;       // a row without a location takes the item's first in its storage
+    // The double-count window: a condition on the count line's transdato
+    // (DaysWindow, SinceWindow); empty when no double-count check is made.
+    QString doubleCountWindow;
+};
+
+// The rows of one import into the count sheet, each checked and, when
+// taken, added as a line: the item by number or EAN code, the storage and
+// location by id or name, the stock position created when missing, the
+// double-count check, the count and its difference. Every row gets a log
+// entry. Holds the stock-count lock from construction until Finish or its
+// end, stepping aside for posting and for a double-count dialog.
+//
+// The hand-terminal import uses it as the count-file import does:
+//   ImportLog log; log.Open(ImportLog::TerminalHeader, now);
+//   ProgressScope progress(...);
+//   CountImport import(sheet, log, progress.window(), rules);
+//   for each row: import.Row(row, percent, values);
+//   import.Finish();   // then the summary and log as p_ImportCountFile does
+class CountImport {
+public:
+    CountImport(frmCount& sheet, ImportLog& log, frmBuzy& progress, ImportRules rules);
+    ~CountImport();
+    CountImport(const CountImport&) = delete;
+    CountImport& operator=(const CountImport&) = delete;
+
+    // Progress, the pause step, then the row; the log says whether it was taken.
+    void Row(int line, int percent, ImportRow row);
+    // Lets the lock go; raises when it cannot.
+    void Finish();
+
+    // Counted in the days before the moment.
+    static QString DaysWindow(host::Amount days, const QString& moment);
+    // Counted since the date.
+    static QString SinceWindow(const QString& date);
+
+private:
+    struct Place {
+        QString locationId;
+        QString storageName;
+    };
+    // The item found: the log entry's head; an EAN code becomes the item number.
+    bool p_FindItem(int line, ImportRow& row);
+    // The stock item's storage and location by name or id.
+    bool p_FindPlace(int line, ImportRow& row, Place& place);
+    QString p_StorageName(qint32 storageId);
+    bool p_AddLine(int line, ImportRow& row, Place& place);
+    // The resolved count of a double count, else the count as it stands.
+    void p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count);
+    // The line's stock position, created when missing; false when it cannot be.
+    bool p_EnsurePosition(int line, int sheetRow, const QString& item);
+
+    frmCount& m_sheet;
+    ImportLog& m_log;
+    frmBuzy& m_progress;
+    ImportRules m_rules;
+    std::unique_ptr<CountLockHold> m_lock;
+    std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;
+    QHash<qint32, QString> m_storageNames;
+    // The count date stays while the import runs: asked once.
+    bool m_historic = false;
+};
+
+} // namespace component

@@ -1,0 +1,159 @@
+#include "tests/fixtures/CompanyFixture.h"
+#include "tests/fixtures/CountFiles.h"
+#include "tests/fixtures/WorkbookContents.h"
+
+#include "host/core/Amount.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::Amount;
+
+struct Outcome {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+const QStringList Columns = {"--item-col", "1", "--location-col", "2", "--count-col", "3", "--storage-col", "4"};
+
+// The program on the test's company, with settings and a temporary folder of the test's own.
+class ImportCommand : public ::testing::Test {
+protected:
+    Outcome storagecount(QStringList args)
+    {
+        args << "--db" << company.path();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("STORAGECOUNT_CONFIG_DIR", settings.path());
+        env.insert("TMPDIR", temp.path());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(STORAGECOUNT_EXE), args);
+        process.waitForFinished(60000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    Outcome import(const QString& file, const QStringList& more = {})
+    {
+        return storagecount(QStringList{"import", fixtures::importFile(file)} + Columns + more);
+    }
+
+    fixtures::Company company;
+    QTemporaryDir settings;
+    QTemporaryDir temp;
+};
+
+TEST_F(ImportCommand, ACleanFileIsTakenAndItsLinesWaitOnTheStoredSheet)
+{
+    const Outcome run = import("all_accepted.csv", {"--double-count", "merge"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("Linjer som ble mottatt :\t3\n"
+                                 "Linjer som ble godkjent:\t3\n"
+                                 "Linjer som ble avvist   :\t0\n"))
+        << run.out.toStdString();
+    EXPECT_FALSE(run.out.contains("Logg:"));
+    EXPECT_TRUE(QDir(temp.path()).entryList({"Qel_*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(storagecount({"savesheet"}).out.startsWith("Lagret telleark: 3 linjer"));
+}
+
+TEST_F(ImportCommand, SavedTheBookStockEqualsTheCounts)
+{
+    const Outcome run = import("all_accepted.csv", {"--double-count", "new", "--save"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(company.innMinusUt(1), Amount::fromUnits(5));
+    EXPECT_EQ(company.innMinusUt(4), Amount::fromUnits(400)); // 2 packets of 200
+    EXPECT_EQ(company.innMinusUt(2), Amount::fromUnits(7));
+    EXPECT_EQ(storagecount({"savesheet"}).out.trimmed(), "Lagret telleark: 0 linjer");
+}
+
+TEST_F(ImportCommand, RejectedRowsArePrintedWithTheSummaryAndTheLog)
+{
+    const Outcome run = import("no_position.csv", {"--warning-days", "0"});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QStringList logs = QDir(temp.path()).entryList({"Qel_*"}, QDir::Files);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(run.out.endsWith(QString::fromUtf8(
+        "Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\n\t\t"
+        "Det eksisterer allerede en telling for varenr  1001, Lager: , Lokasjon:       på rad 1\n"
+        "Linje nr.3: varenr: 2001, Varenavn: Treskrue 4x40, Antall: 1\n\t\t"
+        "Kunne ikke opprette varelager-posisjon for Vare: 2001, Lager: , Lokasjon: \n"
+        "Linjer som ble mottatt :\t3\n"
+        "Linjer som ble godkjent:\t1\n"
+        "Linjer som ble avvist   :\t2\n"
+        "Logg: ") + QDir(temp.path()).filePath(logs.first()) + "\n"))
+        << run.out.toStdString();
+    EXPECT_TRUE(storagecount({"savesheet"}).out.startsWith("Lagret telleark: 1 linjer"));
+}
+
+TEST_F(ImportCommand, ADoubleCountThatWouldAskStopsBeforeImporting)
+{
+    // The program runs on today's clock: a window back to the 2024 counts.
+    const QStringList setWarning = {"--warning-days", "36500"};
+    const Outcome asks = import("counted_before.csv", setWarning);
+    EXPECT_EQ(asks.exitCode, 2);
+    EXPECT_TRUE(asks.err.contains("--double-count")) << asks.err.toStdString();
+    EXPECT_EQ(storagecount({"savesheet"}).out.trimmed(), "Lagret telleark: 0 linjer");
+
+    // Counted at 48 on 1 April.
+    const Outcome merged = import("counted_before.csv", setWarning + QStringList{"--double-count", "merge", "--save"});
+    ASSERT_EQ(merged.exitCode, 0) << merged.out.toStdString() << merged.err.toStdString();
+    EXPECT_EQ(company.innMinusUt(1), Amount::fromUnits(51));
+}
+
+TEST_F(ImportCommand, BadUsageAndUnreadableFilesAreRefused)
+{
+    const QString empty = temp.filePath("tom.csv");
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString file = fixtures::importFile("all_accepted.csv");
+    const QStringList cases[] = {
+        {"import", file, "--item-col", "1", "--count-col", "3"},
+        {"import", file, "--item-col", "0", "--location-col", "2", "--count-col", "3"},
+        QStringList{"import", file} + Columns + QStringList{"--storage", "1", "--double-count", "merge"},
+        QStringList{"import", file} + Columns + QStringList{"--double-count", "sum"},
+        QStringList{"import", file} + Columns + QStringList{"--double-count", "new", "--end-of-day"},
+        QStringList{"import", file} + Columns + QStringList{"--double-count", "new", "--date", "01.05.2024"},
+        QStringList{"import", empty} + Columns + QStringList{"--double-count", "new"},
+        QStringList{"import", temp.filePath("finnes-ikke.csv")} + Columns + QStringList{"--double-count", "new"},
+        {"import", "--item-col", "1", "--location-col", "2", "--count-col", "3"},
+    };
+    for (const QStringList& args : cases) {
+        const Outcome run = storagecount(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString() << "\n" << run.out.toStdString() << run.err.toStdString();
+        EXPECT_FALSE((run.err + run.out).trimmed().isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_EQ(storagecount({"savesheet"}).out.trimmed(), "Lagret telleark: 0 linjer");
+}
+
+TEST_F(ImportCommand, AnExportedSheetReadsBackToTheSameCounts)
+{
+    ASSERT_EQ(storagecount({"fetch", "--storage", "1", "--fill-out"}).exitCode, 0);
+    const QString exported = temp.filePath("telling.xlsx");
+    const Outcome out = storagecount({"export", "--out", exported});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    ASSERT_EQ(storagecount({"savesheet"}).exitCode, 0);
+
+    // The workbook: lines from row 5; item, storage, location and count in
+    // columns 1, 3, 4 and 6 of the sheet's built-in columns; counts in base units.
+    const Outcome run = storagecount({"import", exported, "--start-row", "5", "--item-col", "1", "--storage-col", "3",
+                                      "--location-col", "4", "--count-col", "6", "--base-units", "--double-count",
+                                      "new"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    const QString again = temp.filePath("igjen.xlsx");
+    ASSERT_EQ(storagecount({"export", "--out", again}).exitCode, 0);
+
+    const auto before = fixtures::readWorkbook(exported);
+    const auto after = fixtures::readWorkbook(again);
+    ASSERT_TRUE(before && after);
+    ASSERT_GE(before->lastRow(), 5);
+    EXPECT_EQ(after->lastRow(), before->lastRow());
+    // The saved fill-out moved the book stock; the counts stay.
+    for (int row = 5; row <= before->lastRow(); ++row)
+        for (int col : {1, 3, 4, 6})
+            EXPECT_EQ(after->at(row, col).value, before->at(row, col).value) << row << "," << col;
+}
+
+} // namespace

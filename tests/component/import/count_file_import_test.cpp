@@ -1,0 +1,304 @@
+#include "component/common/SubMini.h"
+#include "component/doublecount/DoubleCount.h"
+#include "component/doublecount/frmDoubleCount.h"
+#include "component/import/FileReader.h"
+#include "component/import/frmRead.h"
+#include "host/db/DemoDoubleCountLayouts.h"
+#include "host/settings/SettingsStore.h"
+#include "host/sync/qelSync.h"
+#include "tests/fixtures/CountFiles.h"
+#include "tests/fixtures/CountSheetFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using component::ImportOutcome;
+using fixtures::SheetLayouts;
+
+namespace {
+
+// The host's sync library, noting each take and release of the stock-count lock.
+class WatchingSync : public host::qelSyncLib::qelSync {
+public:
+    explicit WatchingSync(QStringList& calls) : m_calls(calls) {}
+    bool ActivateLock(qint32 kind, const QString& owner, const QString& description) override
+    {
+        m_calls << QStringLiteral("take %1 %2").arg(kind).arg(description);
+        return qelSync::ActivateLock(kind, owner, description);
+    }
+    bool DeActivateLock(qint32 kind, const QString& owner) override
+    {
+        m_calls << QStringLiteral("let go %1").arg(kind);
+        return qelSync::DeActivateLock(kind, owner);
+    }
+
+private:
+    QStringList& m_calls;
+};
+
+const QStringList OneRun = {"take 10002 Innlesing av tellefil", "let go 10002"};
+
+// The sheet on the small company with the host's layouts; the import's log
+// files go to a temporary folder of the test's own.
+class CountFileImport : public fixtures::CountSheetTest {
+protected:
+    void SetUp() override
+    {
+        m_oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
+        us().registerObject(QStringLiteral("qelSyncLib.qelSync"), [this] { return std::make_unique<WatchingSync>(locks); });
+        open(SheetLayouts::Host);
+    }
+    void TearDown() override { qputenv("TMPDIR", m_oldTmp); }
+
+    // The file read from startRow, item in column 1, location 2, count 3, storage 4.
+    ImportOutcome import(const QString& name, int startRow = 1)
+    {
+        component::FileReader reader;
+        reader.setUs(&us());
+        EXPECT_TRUE(reader.ReadFile(fixtures::importFile(name))) << reader.GetError().toStdString();
+        reader.SetReadValues(startRow, 3, 1, 4, 2, -1, -1);
+        return sheet().p_ImportCountFile(reader);
+    }
+
+    // item storage_id/location_id (storage/location) count differ, one line each.
+    QString sheetLines()
+    {
+        QStringList shown;
+        const auto& c = cols();
+        for (int row = 1; row <= lines().RowCount(); ++row)
+            shown << QStringLiteral("%1 %2/%3 (%4/%5) %6 %7")
+                         .arg(lines().cell(row, c.ident), lines().cell(row, c.storage_id), lines().cell(row, c.location_id),
+                              lines().cell(row, c.storage), lines().cell(row, c.location), lines().cell(row, c.count),
+                              lines().cell(row, c.differ));
+        return shown.join('\n');
+    }
+
+    QStringList logFiles() { return QDir(temp.path()).entryList({"Qel_*"}, QDir::Files); }
+    static QString read(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+    QTemporaryDir temp;
+    QStringList locks;
+
+private:
+    QByteArray m_oldTmp;
+};
+
+TEST_F(CountFileImport, AFileWithoutDataRowsTakesNoLockAndWritesNoLog)
+{
+    const ImportOutcome outcome = import("header_only.csv", 2);
+    EXPECT_EQ(outcome.received, 0);
+    EXPECT_TRUE(locks.isEmpty());
+    EXPECT_TRUE(logFiles().isEmpty());
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_FALSE(ui.log().contains("shell"));
+}
+
+TEST_F(CountFileImport, EachRowIsCheckedLoggedAndTakenOrRejected)
+{
+    const struct {
+        const char* file;
+        QString lines;
+        QStringList rejected;
+    } cases[] = {
+        {"storage_by_name.csv",
+         // An unknown storage name leaves the location to be found in every storage.
+         "1001 1/1 (Hovedlager/A-01) 5 -67\n1001 2/4 (Butikk/K-01) 3 -4",
+         {}},
+        {"unknown_location.csv",
+         "",
+         {"Linje nr.1: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 5\r\n\t\t"
+          "Lokasjon Z-99 ble ikke funnet i registeret.",
+          "Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 2\r\n\t\t"
+          "Lokasjon O'Brien ble ikke funnet i registeret."}},
+        {"ean.csv",
+         // The code as read in the log, the item number behind it on the line.
+         "1002 1/2 (Hovedlager/A-02) 24 30",
+         {"Linje nr.2: varenr: 7038010000012, Varenavn: Melk lett 1 l, Antall: 1\r\n\t\t"
+          "Lokasjon Z-99 ble ikke funnet i registeret."}},
+        {"unknown_items.csv",
+         "",
+         {"Linje nr.1: varenr: 4711, Varenavn: , Antall: 1\r\n\t\t4711 ble ikke funnet i vareregisteret/ean.",
+          "Linje nr.2: varenr: 9001, Varenavn: Frakt, Antall: 1\r\n\t\tVaren er ikke oppført som lagervare"}},
+        {"no_position.csv",
+         // Storage 99 does not exist: no position can be made there.
+         "1001 1/1 (Hovedlager/A-01) 5 -67",
+         {"Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\r\n\t\t"
+          "Det eksisterer allerede en telling for varenr  1001, Lager: , Lokasjon:       på rad 1",
+          "Linje nr.3: varenr: 2001, Varenavn: Treskrue 4x40, Antall: 1\r\n\t\t"
+          "Kunne ikke opprette varelager-posisjon for Vare: 2001, Lager: , Lokasjon: "}},
+    };
+    for (const auto& k : cases) {
+        sheet().p_Clean();
+        sheet().setTempFile(QString());
+        const ImportOutcome outcome = import(k.file);
+        EXPECT_EQ(sheetLines(), k.lines) << k.file;
+        EXPECT_EQ(outcome.rejectedEntries, k.rejected) << k.file;
+        EXPECT_EQ(outcome.rejected, k.rejected.size()) << k.file;
+        EXPECT_FALSE(outcome.failed) << k.file;
+        // A log with rejected rows is opened for the user and remembered.
+        if (!k.rejected.isEmpty()) {
+            EXPECT_EQ(sheet().tempFile(), outcome.logPath) << k.file;
+            EXPECT_TRUE(ui.log().endsWith("shell open " + outcome.logPath)) << k.file;
+        }
+        sheet().setDirty(false);
+    }
+}
+
+TEST_F(CountFileImport, TheLogFileHoldsTheRejectedRowsAndTheSummary)
+{
+    const ImportOutcome outcome = import("no_position.csv");
+    ASSERT_EQ(logFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(outcome.logPath).fileName(), logFiles().first());
+    EXPECT_TRUE(outcome.logPath.endsWith(".txt"));
+    EXPECT_EQ(QFile(outcome.logPath).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    const QString text = read(outcome.logPath);
+    EXPECT_TRUE(text.startsWith("LAGERTELLING LOGG ")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8(
+        "\r\n\r\n"
+        "Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\r\n\t\t"
+        "Det eksisterer allerede en telling for varenr  1001, Lager: , Lokasjon:       på rad 1\r\n"
+        "Linje nr.3: varenr: 2001, Varenavn: Treskrue 4x40, Antall: 1\r\n\t\t"
+        "Kunne ikke opprette varelager-posisjon for Vare: 2001, Lager: , Lokasjon: \r\n"
+        "\r\n"
+        "Linjer som ble mottatt :\t3\r\n"
+        "Linjer som ble godkjent:\t1\r\n"
+        "Linjer som ble avvist   :\t2\r\n")))
+        << text.toStdString();
+    EXPECT_EQ(locks, OneRun);
+}
+
+TEST_F(CountFileImport, EveryRowTakenOpensNoLogAndLeavesNoFile)
+{
+    const ImportOutcome outcome = import("all_accepted.csv");
+    // The row without a location takes the item's first location in its storage.
+    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 5 -67\n"
+                            "2001 1/3 (Hovedlager/B-01) 400 0\n" // 2 packets of 200
+                            "1001 2/4 (Butikk/K-01) 7 0");
+    EXPECT_EQ(outcome.received, 3);
+    EXPECT_EQ(outcome.rejected, 0);
+    EXPECT_TRUE(outcome.logPath.isEmpty());
+    EXPECT_TRUE(logFiles().isEmpty());
+    EXPECT_FALSE(ui.log().contains("shell"));
+    EXPECT_TRUE(sheet().tempFile().isEmpty());
+    EXPECT_TRUE(sheet().isDirty());
+    EXPECT_EQ(locks, OneRun);
+}
+
+TEST_F(CountFileImport, TheQuantityIsConvertedToBaseUnitsOnceUnlessTheFileHoldsBaseUnits)
+{
+    import("units.csv"); // 2 cartons of 12
+    sheet().p_SetIsImportCountInBaseAmount(true);
+    import("units.csv"); // 2 pieces
+    EXPECT_EQ(sheetLines(), "1002 1/2 (Hovedlager/A-02) 24 30\n"
+                            "1002 1/2 (Hovedlager/A-02) 2 8");
+}
+
+TEST_F(CountFileImport, ADoubleCountIsResolvedByTheStandingOptionWithoutLettingTheLockGo)
+{
+    // Position 1 was counted at 48 on 1 April.
+    sheet().txtdager.setText("40");
+    sheet().p_SetDoubleCountHandling("merge");
+    import("counted_before.csv");
+    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 51 -21");
+    EXPECT_EQ(locks, OneRun);
+}
+
+TEST_F(CountFileImport, TheDoubleCountDialogIsShownWithoutTheLockAndItsAnswerTaken)
+{
+    sheet().txtdager.setText("40");
+    sheet().p_SetDoubleCountHandling("");
+    host::db::insertDoubleCountLayouts(us().database());
+    ui.onModal("frmDoubleCount", [this](component::Form& form) {
+        locks << "dialog";
+        auto& dialog = static_cast<component::frmDoubleCount&>(form);
+        dialog.optClick(component::frmDoubleCount::optOld);
+        dialog.btn_OK_Click();
+    });
+    import("counted_before.csv");
+    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 48 -24");
+    EXPECT_EQ(locks, QStringList({"take 10002 Innlesing av tellefil", "let go 10002", "dialog",
+                                  "take 10002 Innlesing av tellefil", "let go 10002"}));
+}
+
+TEST_F(CountFileImport, AWarningPeriodOfZeroMakesNoDoubleCountCheck)
+{
+    sheet().txtdager.setText("0");
+    sheet().p_SetDoubleCountHandling(""); // a check would ask
+    import("counted_before.csv");
+    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 3 -69");
+    EXPECT_FALSE(ui.log().contains("frmDoubleCount"));
+}
+
+TEST_F(CountFileImport, AFailureHalfWayLetsTheLockGoDeletesTheLogAndKeepsTheEarlierLines)
+{
+    sheet().txtdager.setText("40");
+    sheet().p_SetDoubleCountHandling("Manual"); // not asking, and refused when used
+    const ImportOutcome outcome = import("fails_on_row_2.csv");
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(sheetLines(), "2001 1/3 (Hovedlager/B-01) 400 0");
+    EXPECT_TRUE(ui.log().contains("msgbox[Readfile] Kan ikke hente tidligere valg fra dialogen for dobbeltelling. "
+                                  "Valget Manual er ikke implementert"))
+        << ui.log().toStdString();
+    EXPECT_TRUE(ui.log().endsWith("hide frmBuzy")) << ui.log().toStdString();
+    EXPECT_EQ(locks, OneRun);
+    EXPECT_TRUE(logFiles().isEmpty());
+    EXPECT_TRUE(sheet().tempFile().isEmpty());
+}
+
+TEST_F(CountFileImport, RowsPastTheSheetsLimitAreRejected)
+{
+    const int full = component::SheetLines::MaxLines - 1;
+    for (int row = 1; row <= full; ++row)
+        lines().setCell(row, cols().ident, "1001");
+    const ImportOutcome outcome = import("all_accepted.csv");
+    EXPECT_EQ(lines().RowCount(), component::SheetLines::MaxLines);
+    EXPECT_EQ(outcome.rejected, 2);
+    EXPECT_TRUE(outcome.rejectedEntries.value(1).endsWith(
+        QString::fromUtf8("\r\n\t\tTellearket er fullt (32000 linjer); linjen ble ikke lest inn.")))
+        << outcome.rejectedEntries.value(1).toStdString();
+}
+
+TEST_F(CountFileImport, TheReadCommandAsksForTheFileAndTheSettingsThenImports)
+{
+    const QString path = fixtures::importFile("with_header.csv");
+    ui.answerFileOpen("", path);
+    ui.onModal("frmRead", [](component::Form& form) {
+        auto& dialog = static_cast<component::frmRead&>(form);
+        EXPECT_TRUE(fixtures::HeadlessGrid::of(dialog.list()).type(component::frmRead::colValue, component::frmRead::rowStart, "2"));
+        dialog.cmdOK_Click();
+    });
+    host::ui::CommandControl read;
+    read.key = "read";
+    sheet().p_ExecuteCommand(read);
+
+    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 5 -67");
+    EXPECT_TRUE(sheet().isDirty());
+    EXPECT_EQ(host::settings::SettingsStore().read("qTally", "ImportFile", "FilePath"), QFileInfo(path).absolutePath());
+    EXPECT_EQ(menu().PanelText(1), "Prosesserer filen, vennligst vent...");
+    ASSERT_EQ(logFiles().size(), 1);
+    EXPECT_EQ(sheet().tempFile(), temp.filePath(logFiles().first()));
+    EXPECT_TRUE(ui.log().endsWith("shell open " + sheet().tempFile())) << ui.log().toStdString();
+}
+
+TEST_F(CountFileImport, AFileThatCannotBeReadIsRefusedWithItsReason)
+{
+    const QString path = temp.filePath("tom.csv");
+    QFile(path).open(QIODevice::WriteOnly);
+    ui.answerFileOpen("", path);
+    host::ui::CommandControl read;
+    read.key = "read";
+    sheet().p_ExecuteCommand(read);
+    EXPECT_TRUE(ui.log().contains("msgbox[Advarsel] Filen kunne ikke leses.")) << ui.log().toStdString();
+    EXPECT_FALSE(ui.log().contains("modal frmRead"));
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+} // namespace
