@@ -11,10 +11,6 @@
 
 namespace {
 
-// Long runs that other parts of the program add; until their benches are
-// in the build the table says so rather than leaving them out unseen.
-const char* const Awaited[] = {"import", "terminal"};
-
 QString seconds(double s) { return QString::number(s, 'f', 3); }
 
 QString tableHeader()
@@ -34,18 +30,6 @@ QString tableRow(const bench::Figure& f, double rss)
         .arg(f.lines)
         .arg(seconds(f.ours), f.bare ? seconds(*f.bare) : QStringLiteral("–"), ratio, target)
         .arg(qRound(rss));
-}
-
-QString awaitedRows(const std::vector<bench::LongRun>& runs)
-{
-    QString rows;
-    for (const char* name : Awaited) {
-        const bool there = std::any_of(runs.begin(), runs.end(),
-                                       [&](const bench::LongRun& r) { return r.name == QLatin1String(name); });
-        if (!there)
-            rows += QStringLiteral("| %1 | – | not in this build | | | | |\n").arg(QLatin1String(name));
-    }
-    return rows;
 }
 
 // A writable copy of the company that every run starts from (each run that
@@ -80,7 +64,6 @@ int runAll(const app::Arguments& args)
             table += row;
         }
     }
-    out << awaitedRows(runs);
     out << "\npeak RSS of the whole run: " << qRound(bench::peakRssMiB()) << " MiB\n";
     return 0;
 }
@@ -135,8 +118,6 @@ int runScale(const app::Arguments& args)
             }
         }
     }
-    table += awaitedRows(runs);
-    out << awaitedRows(runs);
     out << "\npeak RSS of the whole run: " << qRound(bench::peakRssMiB()) << " MiB\n";
 
     std::vector<gui::ChartSeries> chart;

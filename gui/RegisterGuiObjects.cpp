@@ -1,6 +1,7 @@
 #include "gui/RegisterGuiObjects.h"
 
 #include "gui/QtCalendar.h"
+#include "gui/QtHandTerminalSettings.h"
 #include "gui/QtIconManager.h"
 #include "gui/QtInfoDisplayer.h"
 #include "gui/QtMenuService.h"
@@ -19,6 +20,8 @@ void registerGuiObjects(host::Session& us, QtUi& ui)
     us.registerObject(QString::fromLatin1(QtIconManager::ProgId), [&ui] { return std::make_unique<QtIconManager>(ui); });
     us.registerObject(QString::fromLatin1(QtInfoDisplayer::ProgId), [] { return std::make_unique<QtInfoDisplayer>(); });
     us.registerObject(QString::fromLatin1(QtReport::ProgId), [] { return std::make_unique<QtReport>(); });
+    us.registerObject(QString::fromLatin1(QtHandTerminalSettings::ProgId),
+                      [] { return std::make_unique<QtHandTerminalSettings>(); });
     us.registerObject(QString::fromLatin1(QtSmartSearch::ProgId), [&ui] { return std::make_unique<QtSmartSearch>(ui); });
 }
 

@@ -8,6 +8,7 @@
 #include "gui/frmFilterView.h"
 #include "gui/frmNullTelling_2View.h"
 #include "gui/frmReadView.h"
+#include "gui/frmSelectStorageView.h"
 #include "gui/frmSelectView.h"
 
 #include <QHash>
@@ -42,6 +43,7 @@ void registerStandardViews()
     registerFrmNullTelling_2View();
     registerFrmReadView();
     registerFrmSelectView();
+    registerFrmSelectStorageView();
 }
 
 } // namespace gui

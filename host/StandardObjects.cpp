@@ -9,6 +9,7 @@
 #include "host/stock/qf_vareGrp.h"
 #include "host/stock/storageC.h"
 #include "host/sync/qelSync.h"
+#include "host/terminal/qHandTerminal.h"
 
 namespace host {
 
@@ -28,6 +29,7 @@ void registerStandardObjects(Session& us)
     us.registerObject(QStringLiteral("qf_LagerAdmlib.qf_lagerAdm"), make<qf_LagerAdmlib::qf_lagerAdm>());
     us.registerObject(QStringLiteral("qf_vareGrpLib.qf_vareGrp"), make<qf_vareGrpLib::qf_vareGrp>());
     us.registerObject(QStringLiteral("qelSyncLib.qelSync"), make<qelSyncLib::qelSync>());
+    terminal::registerHandTerminal(us);
     log::registerErrorLog(us);
     filereader::registerFileReader(us);
 }

@@ -4,6 +4,7 @@
 #include "component/common/Grid.h"
 #include "component/filter/FilterChoice.h"
 #include "component/import/ImportLog.h"
+#include "component/import/TerminalAnswers.h"
 #include "component/sheet/Controls.h"
 #include "component/save/CountLock.h"
 #include "component/sheet/SheetLines.h"
@@ -301,6 +302,22 @@ public:
     QString p_SelectHTLocation(const QString& item, qint32 storageId, QString& locationId);
     // The text as a quoted SQL string literal, cut to maxLength when above 0.
     static QString p_QuoteSqlText(const QString& text, int maxLength);
+
+    // --- hand-terminal import (component/import/frmCountHandTerminal.cpp, frmCountTerminalChoices.cpp)
+    // The command "handterminal": the terminal's counts added as lines,
+    // repeated counts merged or reduced to the last first (answers: how the
+    // user is asked). What was taken, as for a count file.
+    ImportOutcome p_HandTerminal(const TerminalAnswers& answers = TerminalAnswers::askUser());
+    // The commands "handterminal_settings" and "handterminal_dato".
+    void p_HandTerminalSettings();
+    void p_HandTerminalDate();
+    // Counts of one item at one place merged (Yes) or reduced to the last
+    // (No); false when the import must not go on (Cancel, an error).
+    bool p_CheckDuplicates(TextTable& received, qint32 chosenStorage,
+                           const std::function<MsgAnswer(frmCount&)>& ask = AskDuplicateCounts);
+    qint32 p_ChooseTerminalStorage();
+    // The user's default storage (0: the current user); 0 when none.
+    qint32 GetUserDefaultStorage(qint32 userId);
 
     // --- settings and closing (frmCountSettings.cpp)
     // The first activation reads the user's choices and a sheet left behind.

@@ -19,13 +19,6 @@ struct Command {
     bool refresh; // p_RefreshSheet after the action
 };
 
-// A command this program does not offer yet says so rather than doing nothing.
-void notYetBuilt(frmCount& s, const host::ui::CommandControl&)
-{
-    s.ui().MsgBox(QStringLiteral("Denne funksjonen er ikke tilgjengelig i denne versjonen."), MsgButtons::OK,
-                  MsgIcon::Information, GetMessage(QStringLiteral("form_caption"), s.messages()));
-}
-
 // A line is removed with one key: a counted one goes only when the user says so.
 bool removalConfirmed(frmCount& s, int row)
 {
@@ -59,9 +52,9 @@ const Command Commands[] = {
     {"exit", [](frmCount& s, const host::ui::CommandControl&) { s.QueryClose(); }, false},
     {"filter", [](frmCount& s, const host::ui::CommandControl&) { s.p_FilterCommand(); }, true},
     {"read", [](frmCount& s, const host::ui::CommandControl&) { s.p_ReadCountFile(); }, false},
-    {"handterminal", notYetBuilt, false},
-    {"handterminal_settings", notYetBuilt, false},
-    {"handterminal_dato", notYetBuilt, false},
+    {"handterminal", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminal(); }, false},
+    {"handterminal_settings", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminalSettings(); }, false},
+    {"handterminal_dato", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminalDate(); }, false},
     {"print", [](frmCount& s, const host::ui::CommandControl&) { s.p_Print(); }, false},
     {"printgrid",
      [](frmCount& s, const host::ui::CommandControl&) { s.lcReg().Print(QStringLiteral("Telleliste"), QString()); },

@@ -10,8 +10,8 @@ namespace {
 using apptest::storagecount;
 
 // The scale run on a small demo company at two small sizes: every long run
-// in the table at each size beside its bare floor, the runs still to come
-// named, and the chart written as a picture.
+// in the table at each size beside its bare floor, and the chart written as
+// a picture.
 TEST(BenchCommand, ScaleWritesTheTableAndAChartOfEveryRun)
 {
     QTemporaryDir dir;
@@ -29,13 +29,12 @@ TEST(BenchCommand, ScaleWritesTheTableAndAChartOfEveryRun)
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(table.readAll());
     EXPECT_EQ(text, scale.out.left(text.size())) << "the file holds the table printed";
-    for (const char* run : {"export", "fetch", "import", "readfile.csv", "recompute", "save", "zerocount.today",
+    for (const char* run : {"export", "fetch", "import", "readfile.csv", "recompute", "save", "terminal", "zerocount.today",
                             "zerocount.historic"}) {
         const QString row = QStringLiteral("| %1 | ").arg(QLatin1String(run));
         EXPECT_EQ(text.count(row), 2) << run << "\n" << text.toStdString();
     }
     EXPECT_TRUE(text.contains("| recompute | 100 | ")) << "the sizes run from the smallest";
-    EXPECT_TRUE(text.contains("| terminal | – | not in this build |"));
     EXPECT_TRUE(scale.out.contains("peak RSS of the whole run: "));
 
     const QImage chart(out + "/bench-scale.png");

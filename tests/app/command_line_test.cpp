@@ -36,8 +36,9 @@ TEST(CommandLine, TheHelpListsEveryCommand)
     const QStringList listed = listedCommands();
     for (const char* command : {"bench all", "bench export", "bench fetch", "bench import", "bench readfile",
                                 "bench recompute", "bench save", "bench scale", "bench statements", "bench stock",
-                                "bench texttable", "bench zerocount", "demo", "export", "fetch", "griddemo", "import",
-                                "lock hold", "lock list", "savesheet", "sql", "zerocount"})
+                                "bench terminal", "bench texttable", "bench zerocount", "demo", "export", "fetch",
+                                "griddemo", "import", "lock hold", "lock list", "savesheet", "sql", "terminal",
+                                "zerocount"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(command))) << command;
 }
 

@@ -127,7 +127,9 @@ TEST_F(CountMoment, ALineWhoseBookStockCannotBeAskedStopsTheRecomputeThereAndIsS
     EXPECT_EQ(amount(2), "");
     EXPECT_EQ(amount(3), "");
     EXPECT_EQ(amount(4), "");
-    EXPECT_TRUE(ui.log().contains("p_RecalculateForMoment error : Ugyldig lagerposisjon: 1.5")) << ui.log().toStdString();
+    const QString error = "msgbox[Advarsel] p_RecalculateForMoment error : Ugyldig lagerposisjon: "
+                          + Amount::fromRaw(15000).toString();
+    EXPECT_TRUE(ui.log().contains(error)) << ui.log().toStdString();
     EXPECT_TRUE(ui.log().contains("hide frmBuzy"));
 }
 

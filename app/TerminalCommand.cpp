@@ -1,0 +1,148 @@
+#include "app/Commands.h"
+#include "app/ConsoleSheet.h"
+
+#include "component/doublecount/DoubleCount.h"
+#include "component/import/ImportLog.h"
+#include "component/import/TerminalAnswers.h"
+#include "component/sheet/frmCount.h"
+#include "host/session/Session.h"
+#include "host/terminal/qHandTerminal.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <limits>
+
+namespace {
+
+using component::MsgAnswer;
+
+constexpr int AllTaken = 0;
+constexpr int NotTaken = 1;
+constexpr int BadUsage = 2;
+
+// What the hand-terminal import without a window is given.
+struct TerminalOptions {
+    QString company;
+    QString user;
+    QString folder;
+    qint32 storage = 0;
+    QString duplicates;
+    QString doubleCount;
+    bool save = false;
+};
+
+TerminalOptions terminalOptions(const app::Arguments& args)
+{
+    TerminalOptions o;
+    o.company = args.company();
+    o.user = args.user();
+    o.folder = args.value(QStringLiteral("folder"));
+    if (args.isSet(QStringLiteral("folder")) && !QDir(o.folder).exists())
+        throw app::UsageError(QStringLiteral("Mappen finnes ikke: ") + o.folder);
+    if (args.isSet(QStringLiteral("storage")))
+        o.storage = qint32(args.number(QStringLiteral("storage"), 1, std::numeric_limits<qint32>::max()));
+    o.duplicates = args.value(QStringLiteral("duplicates"));
+    if (!o.duplicates.isEmpty() && !QStringList{"merge", "last"}.contains(o.duplicates))
+        throw app::UsageError(QStringLiteral("--duplicates må være merge eller last"));
+    o.doubleCount = args.value(QStringLiteral("double-count"));
+    if (!o.doubleCount.isEmpty() && !QStringList{"merge", "new", "old"}.contains(o.doubleCount))
+        throw app::UsageError(QStringLiteral("--double-count må være merge, new eller old"));
+    o.save = args.isSet(QStringLiteral("save"));
+    return o;
+}
+
+// The answers the options give; repeated counts without --duplicates stop the run.
+component::TerminalAnswers answersOf(const TerminalOptions& o, bool& duplicatesUnanswered)
+{
+    component::TerminalAnswers answers;
+    answers.duplicates = [&o, &duplicatesUnanswered](component::frmCount&) {
+        if (o.duplicates == QLatin1String("merge"))
+            return MsgAnswer::Yes;
+        if (o.duplicates == QLatin1String("last"))
+            return MsgAnswer::No;
+        duplicatesUnanswered = true;
+        return MsgAnswer::Cancel;
+    };
+    answers.storage = [&o](component::frmCount& sheet) {
+        return o.storage > 0 ? o.storage : sheet.p_ChooseTerminalStorage();
+    };
+    return answers;
+}
+
+// The terminal's counts onto the user's stored sheet, as the window's
+// command takes them; the lines stay stored for the window, or are saved.
+int runTerminal(const TerminalOptions& o)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    app::ConsoleSheet console(o.company, o.user);
+    component::frmCount& sheet = console.sheet();
+    if (!o.folder.isEmpty()) {
+        const QString folder = o.folder;
+        console.us().registerObject(QString::fromLatin1(host::terminal::qHandTerminal::ProgId), [folder] {
+            auto terminal = std::make_unique<host::terminal::qHandTerminal>();
+            terminal->setFolder(folder);
+            return terminal;
+        });
+    }
+    if (!o.doubleCount.isEmpty())
+        sheet.p_SetDoubleCountHandling(o.doubleCount);
+    // Every count from the terminal is checked against the session's counts.
+    if (!sheet.doubleCount()->IsInSilentMode())
+        throw app::UsageError(QStringLiteral("En dobbelttelling ville spørre brukeren; oppgi --double-count merge, new "
+                                             "eller old"));
+
+    bool duplicatesUnanswered = false;
+    const component::ImportOutcome outcome = sheet.p_HandTerminal(answersOf(o, duplicatesUnanswered));
+    if (duplicatesUnanswered) {
+        err << "Samme vare er talt flere ganger på samme sted; oppgi --duplicates merge (slå sammen) eller last "
+               "(siste telling)"
+            << Qt::endl;
+        return BadUsage;
+    }
+    if (outcome.failed)
+        return NotTaken; // the sheet said why
+    if (outcome.received == 0)
+        return BadUsage; // no counts: the sheet said so
+    sheet.setDirty(true);
+    for (const QString& entry : outcome.rejectedEntries)
+        out << QString(entry).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
+    for (const QString& line : component::ImportLog::Summary(outcome.received, outcome.accepted(), outcome.rejected))
+        out << line << Qt::endl;
+    if (!outcome.logPath.isEmpty())
+        out << "Logg: " << outcome.logPath << Qt::endl;
+
+    const int taken = outcome.rejected == 0 ? AllTaken : NotTaken;
+    if (!o.save || sheet.lines().isEmpty()) {
+        sheet.p_StoreSheet();
+        return taken;
+    }
+    sheet.Save();
+    // Lines the save did not take stay stored for the window or savesheet.
+    if (!sheet.lines().isEmpty())
+        sheet.p_StoreSheet();
+    return sheet.lastError().isEmpty() ? taken : NotTaken;
+}
+
+int runTerminalCommand(const app::Arguments& args) { return runTerminal(terminalOptions(args)); }
+
+QCommandLineOption valued(const char* name, const char* description, const char* valueName)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description), QString::fromLatin1(valueName));
+}
+
+const app::CommandRegistrar terminalCommand({
+    QStringLiteral("terminal"),
+    QStringLiteral("Henter tellingene fra håndterminalens mappe inn i brukerens lagrede telleark"),
+    {app::dbOption(), app::userOption(),
+     valued("folder", "mappen med tellefilene (ellers den i innstillingene)", "MAPPE"),
+     valued("storage", "lageret (id) når terminalen verken sender lager eller lokasjon", "ID"),
+     valued("duplicates", "samme vare talt flere ganger på samme sted: merge (slå sammen) eller last (siste)", "VALG"),
+     valued("double-count", "ved dobbelttelling: merge (legg sammen), new (ny telling) eller old (tidligere)", "VALG"),
+     QCommandLineOption(QStringLiteral("save"), QStringLiteral("lagre tellingen under låsen"))},
+    {},
+    {},
+    runTerminalCommand,
+});
+
+} // namespace

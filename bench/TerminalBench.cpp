@@ -1,0 +1,123 @@
+#include "app/ConsoleSheet.h"
+#include "bench/BareDriver.h"
+#include "bench/Bench.h"
+#include "bench/ImportLookups.h"
+#include "component/import/TerminalAnswers.h"
+#include "component/sheet/frmCount.h"
+#include "host/core/Error.h"
+#include "host/session/Session.h"
+#include "host/settings/SettingsStore.h"
+#include "host/terminal/TerminalSettings.h"
+#include "host/terminal/qHandTerminal.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+using bench::FileRow;
+
+// The rows as the terminal's cradle leaves them: a few files, oldest first.
+void writeDropFolder(const QString& folder, const std::vector<FileRow>& rows, int files)
+{
+    QDir().mkpath(folder);
+    const size_t perFile = (rows.size() + size_t(files) - 1) / size_t(files);
+    for (int f = 0; f < files; ++f) {
+        QFile file(QDir(folder).filePath(QStringLiteral("terminal-%1.csv").arg(f + 1)));
+        if (!file.open(QIODevice::WriteOnly))
+            throw host::Error(QStringLiteral("Kan ikke skrive %1").arg(file.fileName()));
+        QByteArray text = "ArticleID;Amount;StorageID;Location\r\n";
+        for (size_t i = size_t(f) * perFile; i < std::min(rows.size(), size_t(f + 1) * perFile); ++i)
+            text += (rows[i].item + ';' + rows[i].count + ';' + rows[i].storage + ';' + rows[i].location + "\r\n").toUtf8();
+        file.write(text);
+        file.flush();
+        file.setFileTime(QDateTime::currentDateTime().addSecs(f - files), QFileDevice::FileModificationTime);
+    }
+}
+
+// N counts of distinct positions from the hand terminal's drop folder (a
+// third by EAN code) through the repeated-count check, the row checks and
+// into the sheet's lines of a copy of the company, beside the same look-ups
+// as bare prepared statements, and the folder read alone.
+std::vector<bench::Figure> measureTerminal(const QString& company, int n)
+{
+    QTemporaryDir dir;
+    const bench::EnvScope settingsDir("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const bench::EnvScope temporary("TMPDIR", dir.path().toUtf8());
+    const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
+    if (!QFile::copy(company, copy))
+        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+
+    app::ConsoleSheet console(copy);
+    console.ui().setQuiet(true);
+    component::frmCount& sheet = console.sheet();
+    auto driver = bench::BareDriver::on(console.us().database());
+    const std::vector<FileRow> rows = bench::pickRows(console.us(), n);
+    host::terminal::TerminalSettings settings;
+    settings.folder = dir.filePath(QStringLiteral("terminal"));
+    host::settings::SettingsStore store;
+    settings.save(store);
+    writeDropFolder(settings.folder, rows, 4);
+
+    // A double count, should there be one, is merged without asking; the
+    // session starts today.
+    sheet.p_SetDoubleCountHandling(QStringLiteral("merge"));
+    const QByteArray windowStart = QDateTime(console.us().clock().today(), QTime(0, 0)).toString(Qt::ISODate).toUtf8();
+    bench::bareLookups(*driver, rows, windowStart); // the pages in memory for both
+
+    QElapsedTimer timer;
+    timer.start();
+    host::terminal::qHandTerminal terminal;
+    const int received = host::text::TextTable(terminal.FetchData()).RowCount() - 1;
+    const double fetchSeconds = timer.nsecsElapsed() / 1e9;
+
+    component::TerminalAnswers answers;
+    answers.duplicates = [](component::frmCount&) { return component::MsgAnswer::Yes; };
+    answers.storage = [](component::frmCount&) { return qint32(0); };
+    timer.restart();
+    std::clock_t cpu = std::clock();
+    const component::ImportOutcome outcome = sheet.p_HandTerminal(answers);
+    const double importSeconds = timer.nsecsElapsed() / 1e9;
+    const double importCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    if (received != n || outcome.failed || outcome.rejected > 0 || sheet.lines().RowCount() != n)
+        throw host::Error(QStringLiteral("Innlesingen tok %1 av %2 rader").arg(outcome.accepted()).arg(n));
+
+    timer.restart();
+    cpu = std::clock();
+    const qint64 bare = bench::bareLookups(*driver, rows, windowStart);
+    const double bareSeconds = timer.nsecsElapsed() / 1e9;
+    const double bareCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    if (bare != n)
+        throw host::Error(QStringLiteral("Databasen fant %1 av %2 rader").arg(bare).arg(n));
+
+    return {{QStringLiteral("terminal"), n, importSeconds, bareSeconds, 3.0},
+            {QStringLiteral("terminal.cpu"), n, importCpu, bareCpu, {}, true},
+            {QStringLiteral("terminal.fetch"), received, fetchSeconds, {}, {}, true}};
+}
+
+const bench::LongRunRegistrar longRun({QStringLiteral("terminal"), 32000, 32000, measureTerminal});
+
+int runTerminalBench(const app::Arguments& args)
+{
+    bench::reportAll(measureTerminal(args.value(QStringLiteral("db")),
+                                     int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines))));
+    return 0;
+}
+
+const app::CommandRegistrar registrar({
+    QStringLiteral("bench terminal"),
+    QStringLiteral("Måler innlesing fra håndterminalens mappe i arket mot de samme oppslagene som bare setninger"),
+    {QCommandLineOption(QStringLiteral("db"), QStringLiteral("et SQLite-firma som kopieres"), QStringLiteral("FIRMA")),
+     QCommandLineOption(QStringLiteral("lines"), QStringLiteral("antall tellinger"), QStringLiteral("N"),
+                        QStringLiteral("32000"))},
+    {QStringLiteral("db")},
+    {},
+    runTerminalBench,
+});
+
+} // namespace

@@ -1,0 +1,184 @@
+#include "component/sheet/frmCount.h"
+
+#include "component/common/DateFormat.h"
+#include "component/common/Help.h"
+#include "component/common/ScopeGuards.h"
+#include "component/common/SubMini.h"
+#include "component/common/Ui.h"
+#include "component/import/CountImport.h"
+#include "component/import/trec.h"
+#include "host/core/Error.h"
+#include "host/session/Session.h"
+#include "host/settings/SettingsStore.h"
+#include "host/terminal/qHandTerminal.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace component {
+
+namespace {
+
+const QString TerminalCaption = QStringLiteral("Henter data fra terminal/fil");
+const QString TerminalLock = QStringLiteral("Innlesing av tellefil fra terminal");
+const QString SettingsApp = QStringLiteral("qTally");
+const QString SessionSection = QStringLiteral("Session");
+const QString DateKey = QStringLiteral("Date");
+const QString SessionDateFormat = QStringLiteral("dd.MM.yyyy");
+// A session date older than this many days is questioned.
+constexpr qint64 SessionDays = 60;
+
+std::unique_ptr<host::terminal::qHandTerminal> makeTerminal(host::Session& us)
+{
+    auto terminal = us.create<host::terminal::qHandTerminal>(QString::fromLatin1(host::terminal::qHandTerminal::ProgId));
+    terminal->setSourceId(host::terminal::qHandTerminal::DropFolderSource);
+    return terminal;
+}
+
+// The stored session date as a date; a text that is no date counts as
+// none, so the counting session starts today.
+QDate storedSessionDate(const QString& text, const host::Clock& clock)
+{
+    const QVariant date = CompleteDate(text, QVariant(), clock);
+    return date.isValid() ? date.toDateTime().date() : clock.today();
+}
+
+// The start of the counting session: the stored date, questioned when it
+// is long past (No starts the session today), and stored again.
+QDate askSessionDate(frmCount& s)
+{
+    host::settings::SettingsStore store;
+    const host::Clock& clock = s.us()->clock();
+    QString text = store.read(SettingsApp, SessionSection, DateKey, clock.today().toString(SessionDateFormat));
+    if (text.trimmed().isEmpty())
+        text = clock.today().toString(SessionDateFormat);
+    QDate date = storedSessionDate(text, clock);
+    if (date.daysTo(clock.today()) > SessionDays) {
+        const QString shown = date.toString(SessionDateFormat);
+        if (s.ui().MsgBox(GetMessage(QStringLiteral("msg_dobbelOld"), s.messages()).replace(QLatin1String("%1"), shown),
+                          MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Dato for siste telling"))
+            == MsgAnswer::No)
+            date = clock.today();
+    }
+    store.write(SettingsApp, SessionSection, DateKey, date.toString(SessionDateFormat));
+    return date;
+}
+
+bool namesField(const TextTable& received, const QString& field) { return received.FindColumn(field, 1, 1) > 0; }
+
+} // namespace
+
+ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
+{
+    if (!m_TempFile.isEmpty() && FileExists(m_TempFile))
+        QFile::remove(m_TempFile);
+    m_TempFile.clear();
+
+    ImportLog log;
+    int received = 0;
+    std::unique_ptr<host::terminal::qHandTerminal> terminal;
+    try {
+        terminal = makeTerminal(*m_us);
+        const QDate sessionDate = askSessionDate(*this);
+
+        TextTable counts(terminal->FetchData());
+        if (counts.RowCount() < 2) {
+            ui().MsgBox(GetMessage(QStringLiteral("msg_no_terminaldata"), m_Messages), MsgButtons::OK,
+                        MsgIcon::Critical, GetMessage(QStringLiteral("msgbox_error_header1"), m_Messages));
+            return {};
+        }
+        log.Open(ImportLog::TerminalHeader, m_us->clock().now());
+        const bool hasLocation = namesField(counts, QStringLiteral("Location"));
+        const qint32 chosenStorage =
+            !hasLocation && !namesField(counts, QStringLiteral("StorageID")) ? answers.storage(*this) : 0;
+        if (!p_CheckDuplicates(counts, chosenStorage, answers.duplicates)) {
+            log.Discard();
+            return {};
+        }
+
+        ProgressScope progress(ui(), TerminalCaption, this);
+        ImportRules rules;
+        rules.lockDescription = TerminalLock;
+        rules.caption = TerminalCaption;
+        rules.firstLine = 2;
+        rules.selectLocation = !hasLocation;
+        // The session date as a date of the database, never the stored text.
+        rules.doubleCountWindow = CountImport::SinceWindow(DbDateLiteral(sessionDate, QVariant(), &m_us->db(), true));
+        const int rows = counts.RowCount();
+        {
+            CountImport import(*this, log, progress.window(), rules);
+            for (int row = 2; row <= rows; ++row) {
+                received = row - 1;
+                const QString storage = chosenStorage > 0
+                    ? QString::number(chosenStorage)
+                    : GetRecordValue(QStringLiteral("StorageID"), row, counts).trimmed();
+                import.Row(row, int(std::lround(double(row) / rows * 100)),
+                           {GetRecordValue(QStringLiteral("ArticleID"), row, counts).trimmed(),
+                            GetRecordValue(QStringLiteral("Amount"), row, counts).trimmed(),
+                            GetRecordValue(QStringLiteral("Location"), row, counts).trimmed(), storage});
+            }
+            import.Finish();
+        }
+        progress.window().Hide();
+        received = rows - 1;
+        p_ShowLineCount();
+        if (log.RejectedCount() > 0 && !log.path().isEmpty()) {
+            log.Write(received, received - log.RejectedCount());
+            docViewer(ui()).Open(log.path(), QStringLiteral("open"));
+            m_TempFile = log.path();
+        } else {
+            log.Discard();
+        }
+    } catch (const std::exception& e) {
+        m_error = host::describe(e);
+        ui().MsgBox(m_error, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("p_HandTerminal"));
+        log.Discard();
+        ImportOutcome outcome = log.Outcome(received);
+        outcome.failed = true;
+        lcReg().Refresh();
+        p_ShowLineCount();
+        return outcome;
+    }
+
+    const ImportOutcome outcome = log.Outcome(received);
+    try {
+        terminal->delHandterminalFile(outcome.rejected > 0, m_Lines.RowCount() > 0);
+    } catch (const std::exception& e) {
+        // The lines are taken; only the files could not be put away.
+        m_error = host::describe(e);
+        ui().MsgBox(m_error, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("p_HandTerminal"));
+    }
+    lcReg().Refresh();
+    return outcome;
+}
+
+void frmCount::p_HandTerminalSettings()
+{
+    try {
+        makeTerminal(*m_us)->Activate();
+    } catch (const std::exception& e) {
+        ui().MsgBox(host::describe(e), MsgButtons::OK, MsgIcon::Critical,
+                    GetMessageOr(m_Messages, QStringLiteral("msg_err_title"), QStringLiteral("Advarsel")));
+    }
+}
+
+void frmCount::p_HandTerminalDate()
+{
+    host::settings::SettingsStore store;
+    const host::Clock& clock = m_us->clock();
+    const QString typed = ui().InputBox(
+        GetMessage(QStringLiteral("msg_dobbelTelling"), m_Messages), GetMessage(QStringLiteral("dato_sesjon"), m_Messages),
+        store.read(SettingsApp, SessionSection, DateKey, clock.today().toString(SessionDateFormat)));
+    if (typed.trimmed().isEmpty())
+        return;
+    // Kept as a full date, so that a typed "1.4" stays the first of April of this year.
+    const QVariant date = CompleteDate(typed, QVariant(), clock);
+    if (!date.isValid()) {
+        ui().MsgBox(QStringLiteral("%1 er ikke en gyldig dato.").arg(typed), MsgButtons::OK, MsgIcon::Exclamation,
+                    GetMessage(QStringLiteral("dato_sesjon"), m_Messages));
+        return;
+    }
+    store.write(SettingsApp, SessionSection, DateKey, date.toDateTime().date().toString(SessionDateFormat));
+}
+
+} // namespace component
