@@ -124,7 +124,7 @@ std::vector<bench::Figure> measureReadFile(int rows, bool csv, bool xlsx)
                 throw host::Error(QStringLiteral("Kan ikke lese %1").arg(path));
             return *s;
         });
-        figures.push_back({name, read, seconds, bare, {}});
+        figures.push_back({name, read - 1, seconds, bare, {}}); // the rows under the header
     };
     if (csv) {
         const QString path = dir.filePath(QStringLiteral("telling.csv"));
