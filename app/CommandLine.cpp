@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QTextStream>
 #include <map>
@@ -296,9 +297,13 @@ int runCommandLine(int& argc, char** argv)
         return 0;
     }
     if (!application) {
-        if (command.kind == CommandKind::Widgets)
+        if (command.kind == CommandKind::Widgets) {
             application = std::make_unique<QApplication>(argc, argv);
-        else
+        } else if (command.kind == CommandKind::Drawing) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            application = std::make_unique<QGuiApplication>(argc, argv);
+        } else
             application = std::make_unique<QCoreApplication>(argc, argv);
     }
     return runChecked(command, *parser);

@@ -39,9 +39,10 @@ private:
     const QCommandLineParser& m_parser;
 };
 
-// A command that shows windows runs under a QApplication, the others under
-// a QCoreApplication.
-enum class CommandKind { Console, Widgets };
+// A command that shows windows runs under a QApplication, one that draws
+// images under a QGuiApplication on the offscreen platform (no display
+// needed), the others under a QCoreApplication.
+enum class CommandKind { Console, Widgets, Drawing };
 
 struct Positional {
     QString name; // as shown in the usage line: "SETNING"

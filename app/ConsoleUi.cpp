@@ -46,7 +46,8 @@ component::MsgAnswer ConsoleUi::MsgBox(const QString& text, component::MsgButton
 {
     const QString shown = QStringLiteral("[%1] %2").arg(title, text);
     m_messages << shown;
-    m_out << shown << Qt::endl;
+    if (!m_quiet)
+        m_out << shown << Qt::endl;
     switch (buttons) {
     case component::MsgButtons::OK: return component::MsgAnswer::OK;
     case component::MsgButtons::YesNo: return component::MsgAnswer::No;

@@ -15,6 +15,8 @@ public:
 
     // Every message shown, one line each: "[title] text".
     QStringList messages() const { return m_messages; }
+    // Whether messages are printed too (a benchmark prints only its figures).
+    void setQuiet(bool quiet) { m_quiet = quiet; }
 
     component::MsgAnswer MsgBox(const QString& text, component::MsgButtons buttons, component::MsgIcon icon,
                                 const QString& title) override;
@@ -36,6 +38,7 @@ public:
 private:
     QTextStream m_out;
     QStringList m_messages;
+    bool m_quiet = false;
 };
 
 } // namespace app

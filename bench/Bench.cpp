@@ -11,4 +11,15 @@ void report(const QString& name, qint64 n, double seconds)
         << QString::number(seconds > 0 ? n / seconds : 0.0, 'f', 1) << Qt::endl;
 }
 
+void reportAll(const std::vector<Figure>& figures)
+{
+    for (const Figure& f : figures) {
+        report(f.name, f.lines, f.ours);
+        if (!f.bare)
+            continue;
+        report(f.name + QStringLiteral(".bare"), f.lines, *f.bare);
+        QTextStream(stdout) << f.name << ".ratio " << QString::number(f.ratio(), 'f', 2) << Qt::endl;
+    }
+}
+
 } // namespace bench

@@ -105,12 +105,10 @@ void writeBare(const QString& path, const QList<QByteArray>& titles, const std::
 
 // The sheet's export of N lines beside libxlsxwriter writing the same cells
 // bare, in the same run. Without --db a demo company of N positions is made first.
-int runExportBench(const app::Arguments& args)
+std::vector<bench::Figure> measureExport(const QString& company, int n)
 {
-    const int n = int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines));
     QTemporaryDir dir;
-    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-    const QString company = args.value(QStringLiteral("db"));
+    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
     if (company.isEmpty()) {
         auto database = host::db::openDatabase(copy, host::db::OpenMode::Create);
@@ -122,9 +120,12 @@ int runExportBench(const app::Arguments& args)
         host::db::buildDemoCompany(*database, options);
     } else if (!QFile::copy(company, copy)) {
         throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
+    } else {
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     app::ConsoleSheet console(copy);
+    console.ui().setQuiet(true);
     fillSheet(console, n);
     component::frmCount& sheet = console.sheet();
 
@@ -180,10 +181,17 @@ int runExportBench(const app::Arguments& args)
         runBare(round);
     }
 
-    bench::report(QStringLiteral("export"), n, exportSeconds);
-    bench::report(QStringLiteral("export.bare"), n, bareSeconds);
-    QTextStream(stdout) << "export/bare " << QString::number(exportSeconds / bareSeconds, 'f', 2) << " ("
-                        << QFile(exportPath).size() << " / " << QFile(barePath).size() << " bytes)" << Qt::endl;
+    if (QFile(exportPath).size() == 0 || QFile(barePath).size() == 0)
+        throw host::Error(QStringLiteral("Arbeidsboken ble ikke skrevet"));
+    return {{QStringLiteral("export"), n, exportSeconds, bareSeconds, 1.5}};
+}
+
+const bench::LongRunRegistrar longRun({QStringLiteral("export"), 32000, 32000, measureExport});
+
+int runExportBench(const app::Arguments& args)
+{
+    bench::reportAll(measureExport(args.value(QStringLiteral("db")),
+                                   int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines))));
     return 0;
 }
 

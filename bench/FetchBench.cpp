@@ -1,16 +1,15 @@
 #include "app/ConsoleSheet.h"
+#include "bench/BareDriver.h"
 #include "bench/Bench.h"
 #include "component/filter/FilterChoice.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
-#include "host/db/SqliteDatabase.h"
 #include "host/session/Session.h"
 #include "host/stock/storageC.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -50,84 +49,86 @@ FilterChoice pickSelection(host::Session& us, int n)
 }
 
 // The fetched rows as the bare database gives them: one prepared select
-// with the same joins, condition and order, every cell read as text.
-qint64 bareSelect(host::db::SqliteDatabase& database, const FilterChoice& choice)
+// with the same joins, condition and order, every cell read.
+qint64 bareSelect(bench::BareDriver& driver, const FilterChoice& choice)
 {
-    host::db::SqliteDatabase::Native select(
-        database,
+    auto select = driver.prepare(
         QStringLiteral("select vl.id, vl.vareident, v.varenavn1, vl.lager, lager.navn, vl.lokasjonid, varelokasjon.navn,"
                        " v.enhet, vl.inn, vl.ut, vl.reservert from varelager as vl"
                        " left join varer as v on v.varenr = vl.vareident"
                        " left join lager on lager.id = vl.lager"
                        " left join varelokasjon on varelokasjon.id = vl.lokasjonid"
                        " where vl.lager = ?1 and ((varelokasjon.navn >= ?2 and varelokasjon.navn <= ?3)"
-                       " or (varelokasjon.navn >= ?3 and varelokasjon.navn <= ?2)) and ifnull(v.utgaatt,0) = 0"
-                       " order by ifnull(varelokasjon.navn,''), vl.vareident, vl.id"));
-    select.bind(1, qint64(choice.Storage));
-    select.bind(2, choice.FromLocationStr.toUtf8());
-    select.bind(3, choice.ToLocationStr.toUtf8());
-    std::vector<QString> cells;
-    while (select.step())
-        for (int c = 0; c < select.columnCount(); ++c)
-            cells.push_back(QString::fromUtf8(select.text(c)));
-    return qint64(cells.size() / 11);
+                       " or (varelokasjon.navn >= ?3 and varelokasjon.navn <= ?2)) and coalesce(v.utgaatt,0) = 0"
+                       " order by coalesce(varelokasjon.navn,''), vl.vareident, vl.id"));
+    return select->run({qint64(choice.Storage), choice.FromLocationStr.toUtf8(), choice.ToLocationStr.toUtf8()});
 }
 
 // The filter fetch with fill out of up to N lines into the sheet, beside the
 // same rows read by a bare prepared select, and the library's count of them
 // alone; the best of a few runs each.
-int runFetchBench(const app::Arguments& args)
+std::vector<bench::Figure> measureFetch(const QString& company, int n, int runs)
 {
-    const QString company = args.value(QStringLiteral("db"));
-    const int n = int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines));
-    const int runs = int(args.number(QStringLiteral("runs"), 1, 100));
     QTemporaryDir dir;
     // The sheet's stored copy and the user's choices go to this run's own settings.
-    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
     if (!QFile::copy(company, copy))
         throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
     app::ConsoleSheet console(copy);
+    console.ui().setQuiet(true);
     component::frmCount& sheet = console.sheet();
     const FilterChoice choice = pickSelection(console.us(), n);
-    auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&console.us().database());
-    if (!sqlite)
-        throw host::Error(QStringLiteral("bench fetch måler et SQLite-firma"));
-    bareSelect(*sqlite, choice); // the pages in memory for both
+    auto driver = bench::BareDriver::on(console.us().database());
+    bareSelect(*driver, choice); // the pages in memory for both
 
     // The stock library's count alone: the part of the fetch that the bare
     // select does not do.
     auto stock = console.us().create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
-    double sheetBest = std::numeric_limits<double>::max();
-    double bareBest = sheetBest;
-    double countBest = sheetBest;
     qint64 lines = 0;
     qint64 bareRows = 0;
-    for (int run = 0; run < runs; ++run) {
+    // The sheet and the bare select take turns.
+    const auto [ours, bare] = bench::bestOfTurns(
+        runs,
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            if (sheet.p_FilterCommand([&](component::frmCount&) { return std::optional<FilterChoice>(choice); })
+                != component::FilterOutcome::Fetched)
+                throw host::Error(QStringLiteral("Hentingen ble avvist"));
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            lines = sheet.lines().RowCount();
+            return seconds;
+        },
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            bareRows = bareSelect(*driver, choice);
+            return timer.nsecsElapsed() / 1e9;
+        });
+    const double count = bench::bestOf(runs, [&] {
         QElapsedTimer timer;
         timer.start();
-        if (sheet.p_FilterCommand([&](component::frmCount&) { return std::optional<FilterChoice>(choice); })
-            != component::FilterOutcome::Fetched)
-            throw host::Error(QStringLiteral("Hentingen ble avvist"));
-        sheetBest = std::min(sheetBest, timer.nsecsElapsed() / 1e9);
-        lines = sheet.lines().RowCount();
-
-        timer.restart();
-        bareRows = bareSelect(*sqlite, choice);
-        bareBest = std::min(bareBest, timer.nsecsElapsed() / 1e9);
-
-        timer.restart();
         stock->CountFilterListRowsEx(choice.Storage, choice.FromLocationStr, choice.ToLocationStr, choice.Group,
                                      choice.ToShow, choice.Old_Articles);
-        countBest = std::min(countBest, timer.nsecsElapsed() / 1e9);
-    }
+        return timer.nsecsElapsed() / 1e9;
+    });
     if (bareRows != lines)
         throw host::Error(QStringLiteral("Arket fikk %1 linjer, databasen %2 rader").arg(lines).arg(bareRows));
-    bench::report(QStringLiteral("fetch"), lines, sheetBest);
-    bench::report(QStringLiteral("fetch.bare"), bareRows, bareBest);
-    bench::report(QStringLiteral("fetch.count"), lines, countBest);
+    return {{QStringLiteral("fetch"), lines, ours, bare, 2.0}, {QStringLiteral("fetch.count"), lines, count, {}, {}, true}};
+}
+
+const bench::LongRunRegistrar longRun({QStringLiteral("fetch"), 32000, 32000, [](const QString& company, int lines) {
+                                           return measureFetch(company, lines, 5);
+                                       }});
+
+int runFetchBench(const app::Arguments& args)
+{
+    bench::reportAll(measureFetch(args.value(QStringLiteral("db")),
+                                  int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines)),
+                                  int(args.number(QStringLiteral("runs"), 1, 100))));
     return 0;
 }
 

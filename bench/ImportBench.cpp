@@ -1,11 +1,11 @@
 #include "app/ConsoleSheet.h"
+#include "bench/BareDriver.h"
 #include "bench/Bench.h"
 #include "bench/ImportLookups.h"
 #include "component/common/SubMini.h"
 #include "component/import/FileReader.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
-#include "host/db/SqliteDatabase.h"
 #include "host/filereader/QelFileReader.h"
 #include "host/session/Session.h"
 
@@ -74,23 +74,20 @@ double readAlone(const QString& path)
 // A count file of N positions (a third by EAN code, locations by name)
 // imported into the sheet of a copy of the company, beside the same look-ups
 // as bare prepared statements, and the file read alone as .csv and .xlsx.
-int runImportBench(const app::Arguments& args)
+std::vector<bench::Figure> measureImport(const QString& company, int n)
 {
-    const QString company = args.value(QStringLiteral("db"));
-    const int n = int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines));
     QTemporaryDir dir;
-    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-    qputenv("TMPDIR", dir.path().toUtf8());
+    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const bench::EnvScope temporary("TMPDIR", dir.path().toUtf8());
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
     if (!QFile::copy(company, copy))
         throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
     app::ConsoleSheet console(copy);
+    console.ui().setQuiet(true);
     component::frmCount& sheet = console.sheet();
-    auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&console.us().database());
-    if (!sqlite)
-        throw host::Error(QStringLiteral("bench import måler et SQLite-firma"));
+    auto driver = bench::BareDriver::on(console.us().database());
     const std::vector<FileRow> rows = pickRows(console.us(), n);
     const QString csv = dir.filePath(QStringLiteral("telling.csv"));
     const QString xlsx = dir.filePath(QStringLiteral("telling.xlsx"));
@@ -101,7 +98,7 @@ int runImportBench(const app::Arguments& args)
     sheet.p_SetDoubleCountHandling(QStringLiteral("merge"));
     const QByteArray windowStart =
         console.us().clock().now().addDays(-component::ToLong(sheet.txtdager.Text())).toString(Qt::ISODate).toUtf8();
-    bareLookups(*sqlite, rows, windowStart); // the pages in memory for both
+    bareLookups(*driver, rows, windowStart); // the pages in memory for both
 
     QElapsedTimer timer;
     timer.start();
@@ -122,19 +119,25 @@ int runImportBench(const app::Arguments& args)
 
     timer.restart();
     cpu = std::clock();
-    const qint64 bare = bareLookups(*sqlite, rows, windowStart);
+    const qint64 bare = bareLookups(*driver, rows, windowStart);
     const double bareSeconds = timer.nsecsElapsed() / 1e9;
     const double bareCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     if (bare != n)
         throw host::Error(QStringLiteral("Databasen fant %1 av %2 rader").arg(bare).arg(n));
 
-    bench::report(QStringLiteral("import"), n, importSeconds);
-    bench::report(QStringLiteral("import.with-read"), n, readSeconds + importSeconds);
-    bench::report(QStringLiteral("import.bare"), bare, bareSeconds);
-    bench::report(QStringLiteral("import.cpu"), n, importCpu);
-    bench::report(QStringLiteral("import.bare.cpu"), bare, bareCpu);
-    bench::report(QStringLiteral("import.readfile-csv"), n, readAlone(csv));
-    bench::report(QStringLiteral("import.readfile-xlsx"), n, readAlone(xlsx));
+    return {{QStringLiteral("import"), n, importSeconds, bareSeconds, 3.0},
+            {QStringLiteral("import.with-read"), n, readSeconds + importSeconds, {}, {}, true},
+            {QStringLiteral("import.cpu"), n, importCpu, bareCpu, {}, true},
+            {QStringLiteral("import.readfile-csv"), n, readAlone(csv), {}, {}, true},
+            {QStringLiteral("import.readfile-xlsx"), n, readAlone(xlsx), {}, {}, true}};
+}
+
+const bench::LongRunRegistrar longRun({QStringLiteral("import"), 32000, 32000, measureImport});
+
+int runImportBench(const app::Arguments& args)
+{
+    bench::reportAll(measureImport(args.value(QStringLiteral("db")),
+                                   int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines))));
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "bench/ImportLookups.h"
 
+#include "bench/BareDriver.h"
+
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 
@@ -27,56 +29,40 @@ std::vector<FileRow> pickRows(host::Session& us, int n)
     return picked;
 }
 
-qint64 bareLookups(host::db::SqliteDatabase& db, const std::vector<FileRow>& rows, const QByteArray& windowStart)
+qint64 bareLookups(BareDriver& db, const std::vector<FileRow>& rows, const QByteArray& windowStart)
 {
-    using Native = host::db::SqliteDatabase::Native;
-    Native ean(db, QStringLiteral("select varenr from EAN_NR where EAN = ?1"));
-    Native item(db, QStringLiteral("select varenr, varenavn1, enhet, omregningsfaktor, lagertype from varer where varenr = ?1"));
-    Native location(db, QStringLiteral("select id, lagerid from varelokasjon where navn = ?1 and lagerid = ?2"));
-    Native storage(db, QStringLiteral("select navn from lager where id = ?1"));
-    Native position(db, QStringLiteral("select id, inn, ut, reservert from varelager where vareident = ?1 and lager = ?2"
-                                       " and lokasjonid = ?3 order by id desc limit 1"));
-    Native counted(db, QStringLiteral("select max(id) from leveringslinje where varenr = ?1 and varelagerid = ?2"
-                                      " and transdato >= ?3 and pickid in (-997, -998)"));
+    auto ean = db.prepare(QStringLiteral("select varenr from ean_nr where ean = ?1"));
+    auto item = db.prepare(QStringLiteral("select varenr, varenavn1, enhet, omregningsfaktor, lagertype from varer where varenr = ?1"));
+    auto location = db.prepare(QStringLiteral("select id, lagerid from varelokasjon where navn = ?1 and lagerid = ?2"));
+    auto storage = db.prepare(QStringLiteral("select navn from lager where id = ?1"));
+    auto position = db.prepare(QStringLiteral("select id, inn, ut, reservert from varelager where vareident = ?1 and lager = ?2"
+                                              " and lokasjonid = ?3 order by id desc limit 1"));
+    auto counted = db.prepare(QStringLiteral("select max(id) from leveringslinje where varenr = ?1 and varelagerid = ?2"
+                                             " and transdato >= ?3 and pickid in (-997, -998)"));
     std::vector<QStringList> lines;
     lines.reserve(rows.size());
     for (const FileRow& r : rows) {
         QByteArray itemNo = r.item.toUtf8();
-        ean.reset();
-        ean.bind(1, itemNo);
-        if (ean.step())
-            itemNo = ean.text(0);
-        item.reset();
-        item.bind(1, itemNo);
-        if (!item.step())
+        if (ean->run({itemNo}) > 0)
+            itemNo = ean->first(0);
+        if (item->run({itemNo}) == 0)
             continue;
-        QStringList line{QString::fromUtf8(item.text(0)), QString::fromUtf8(item.text(1)), QString::fromUtf8(item.text(2)),
-                         QString::fromUtf8(item.text(3))};
-        location.reset();
-        location.bind(1, r.location.toUtf8());
-        location.bind(2, r.storage.toLongLong());
-        if (!location.step())
+        QStringList line{QString::fromUtf8(item->first(0)), QString::fromUtf8(item->first(1)),
+                         QString::fromUtf8(item->first(2)), QString::fromUtf8(item->first(3))};
+        if (location->run({r.location.toUtf8(), r.storage.toLongLong()}) == 0)
             continue;
-        const qint64 locationId = location.int64(0);
-        storage.reset();
-        storage.bind(1, location.int64(1));
-        storage.step();
-        line << QString::number(location.int64(1)) << QString::fromUtf8(storage.text(0)) << QString::number(locationId)
+        const qint64 locationId = location->first(0).toLongLong();
+        const qint64 storageId = location->first(1).toLongLong();
+        storage->run({storageId});
+        line << QString::number(storageId) << QString::fromUtf8(storage->first(0)) << QString::number(locationId)
              << r.location;
-        position.reset();
-        position.bind(1, itemNo);
-        position.bind(2, location.int64(1));
-        position.bind(3, locationId);
-        if (!position.step())
+        if (position->run({itemNo, storageId, locationId}) == 0)
             continue;
-        line << QString::number(position.int64(0)) << QString::fromUtf8(position.text(1))
-             << QString::fromUtf8(position.text(2)) << QString::fromUtf8(position.text(3));
-        counted.reset();
-        counted.bind(1, itemNo);
-        counted.bind(2, position.int64(0));
-        counted.bind(3, windowStart);
-        counted.step();
-        line << r.count << QString::fromUtf8(counted.text(0));
+        const qint64 positionId = position->first(0).toLongLong();
+        line << QString::number(positionId) << QString::fromUtf8(position->first(1))
+             << QString::fromUtf8(position->first(2)) << QString::fromUtf8(position->first(3));
+        counted->run({itemNo, positionId, windowStart});
+        line << r.count << QString::fromUtf8(counted->first(0));
         lines.push_back(line);
     }
     return qint64(lines.size());

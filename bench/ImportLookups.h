@@ -1,5 +1,4 @@
 #pragma once
-#include "host/db/SqliteDatabase.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +9,8 @@ class Session;
 }
 
 namespace bench {
+
+class BareDriver;
 
 // One row of the count file: item number or EAN code, location name, count, storage id.
 struct FileRow {
@@ -27,6 +28,6 @@ std::vector<FileRow> pickRows(host::Session& us, int n);
 // the item (through its EAN code), the location by name in the storage, the
 // storage's name, the position's figures and the double-count check; each
 // line's cells kept as texts.
-qint64 bareLookups(host::db::SqliteDatabase& db, const std::vector<FileRow>& rows, const QByteArray& windowStart);
+qint64 bareLookups(BareDriver& db, const std::vector<FileRow>& rows, const QByteArray& windowStart);
 
 } // namespace bench

@@ -1,10 +1,12 @@
 #include "app/Commands.h"
 #include "bench/Bench.h"
+#include "host/core/Error.h"
 #include "host/filereader/QelFileReader.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <xlsxwriter.h>
 
 namespace {
@@ -56,49 +58,109 @@ bool writeXlsx(const QString& path, qint64 rows)
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
-// Opens the file and reads every cell as the import does; false when it cannot be read.
-bool timeRead(const QString& name, const QString& path)
+// Opens the file and reads every cell as the import does; the seconds, or
+// nothing when it cannot be read.
+std::optional<double> readSeconds(const QString& path, qint32& rows)
 {
     QElapsedTimer timer;
     timer.start();
     host::filereader::QelFileReader reader;
     if (!reader.OpenFile(path)) {
         QTextStream(stderr) << reader.GetPreviousErrorMsg() << Qt::endl;
-        return false;
+        return std::nullopt;
     }
     qint64 characters = 0;
-    const qint32 rows = reader.GetRowCount();
+    rows = reader.GetRowCount();
     for (qint32 row = 0; row < rows; ++row) {
         for (int col = 0; col < Columns; ++col)
             characters += reader.GetValue(row, col).size();
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (characters == 0)
-        return false;
-    bench::report(name, rows, seconds);
-    return true;
+        return std::nullopt;
+    return seconds;
 }
+
+// The floor under reading a CSV file: its bytes split into cells by hand,
+// every cell copied out, without detecting delimiter or encoding.
+double bareCsvSeconds(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw host::Error(QStringLiteral("Kan ikke lese %1").arg(path));
+    const QByteArray bytes = file.readAll();
+    std::vector<QByteArray> cells;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == ';' || c == '\n') {
+            qsizetype end = i;
+            if (c == '\n' && end > start && bytes[end - 1] == '\r')
+                --end;
+            cells.push_back(bytes.mid(start, end - start));
+            start = i + 1;
+        }
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (cells.empty())
+        throw host::Error(QStringLiteral("Ingen celler i %1").arg(path));
+    return seconds;
+}
+
+// Reading a count file of N rows as .csv (beside the bytes split bare) and
+// as .xlsx, the best of a few runs each.
+std::vector<bench::Figure> measureReadFile(int rows, bool csv, bool xlsx)
+{
+    constexpr int Rounds = 3;
+    QTemporaryDir dir;
+    std::vector<bench::Figure> figures;
+    const auto timed = [&](const QString& name, const QString& path, std::optional<double> bare) {
+        qint32 read = 0;
+        const double seconds = bench::bestOf(Rounds, [&] {
+            const std::optional<double> s = readSeconds(path, read);
+            if (!s)
+                throw host::Error(QStringLiteral("Kan ikke lese %1").arg(path));
+            return *s;
+        });
+        figures.push_back({name, read - 1, seconds, bare, {}}); // the rows under the header
+    };
+    if (csv) {
+        const QString path = dir.filePath(QStringLiteral("telling.csv"));
+        if (!writeCsv(path, rows))
+            throw host::Error(QStringLiteral("Kan ikke skrive %1").arg(path));
+        timed(QStringLiteral("readfile.csv"), path, bench::bestOf(Rounds, [&] { return bareCsvSeconds(path); }));
+    }
+    if (xlsx) {
+        const QString path = dir.filePath(QStringLiteral("telling.xlsx"));
+        if (!writeXlsx(path, rows))
+            throw host::Error(QStringLiteral("Kan ikke skrive %1").arg(path));
+        timed(QStringLiteral("readfile.xlsx"), path, std::nullopt);
+    }
+    return figures;
+}
+
+const bench::LongRunRegistrar longRun({QStringLiteral("readfile"), 32000, 32000, [](const QString&, int rows) {
+                                           return measureReadFile(rows, true, true);
+                                       }});
 
 int runReadFileBench(const app::Arguments& args)
 {
     const QString given = args.value(QStringLiteral("file"));
-    if (!given.isEmpty())
-        return timeRead(QStringLiteral("readfile-file"), given) ? 0 : 1;
+    if (!given.isEmpty()) {
+        qint32 rows = 0;
+        const std::optional<double> seconds = readSeconds(given, rows);
+        if (!seconds)
+            return 1;
+        bench::report(QStringLiteral("readfile-file"), rows, *seconds);
+        return 0;
+    }
     const qint64 rows = args.number(QStringLiteral("rows"), 1, 10000000);
     const QString format = args.value(QStringLiteral("format"));
     if (format != QLatin1String("all") && format != QLatin1String("csv") && format != QLatin1String("xlsx"))
         throw app::UsageError(QStringLiteral("--format må være all, csv eller xlsx"));
-    QTemporaryDir dir;
-    if (format != QLatin1String("xlsx")) {
-        const QString csv = dir.filePath(QStringLiteral("telling.csv"));
-        if (!writeCsv(csv, rows) || !timeRead(QStringLiteral("readfile-csv"), csv))
-            return 1;
-    }
-    if (format != QLatin1String("csv")) {
-        const QString xlsx = dir.filePath(QStringLiteral("telling.xlsx"));
-        if (!writeXlsx(xlsx, rows) || !timeRead(QStringLiteral("readfile-xlsx"), xlsx))
-            return 1;
-    }
+    bench::reportAll(measureReadFile(int(rows), format != QLatin1String("xlsx"), format != QLatin1String("csv")));
     return 0;
 }
 

@@ -1,28 +1,26 @@
 #include "app/ConsoleUi.h"
+#include "bench/BareDriver.h"
 #include "bench/Bench.h"
+#include "bench/LongRun.h"
 #include "component/sheet/frmCount.h"
 #include "host/StandardObjects.h"
 #include "host/core/Error.h"
 #include "host/db/IsoDateTime.h"
-#include "host/db/SqliteDatabase.h"
 #include "host/session/Session.h"
 #include "host/stock/storageC.h"
 #include "host/ui/MenuService.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
 
-// The count sheet with --lines lines spread over the company recomputed for
-// a moment 30 days back (leaving the date field, as the user does), beside
-// the same book stocks asked of the stock library alone and the same number
-// of indexed sums run as bare prepared SQLite statements.
-int runRecomputeBench(const app::Arguments& args)
-{
-    const QString company = args.value(QStringLiteral("db"));
-    const int lines = int(args.number(QStringLiteral("lines"), 1, 32000));
+constexpr int Rounds = 5;
 
+// The count sheet with N lines spread over the company recomputed for a
+// moment a month back (leaving the date field, as the user does), beside
+// the same book stocks as N bare indexed sums, one per line.
+std::vector<bench::Figure> measureRecompute(const QString& company, int lines)
+{
     host::Session us(host::db::openDatabase(company));
     host::registerStandardObjects(us);
     us.registerObject(QString::fromLatin1(host::ui::qribbonhandler::ProgId),
@@ -38,6 +36,7 @@ int runRecomputeBench(const app::Arguments& args)
     // No user: windows are not drawn, but pending events are handled at
     // every line as in the program, so that cost is part of the figure.
     app::ConsoleUi ui;
+    ui.setQuiet(true);
     component::frmCount sheet(ui);
     sheet.setUs(&us);
     sheet.Load();
@@ -57,40 +56,55 @@ int runRecomputeBench(const app::Arguments& args)
     }
     sheet.lcReg().setRows(int(ids.size()) + 1);
 
-    const QDateTime moment(us.clock().today().addDays(-30), QTime(0, 0));
-    sheet.txtDate.setText(moment.date().toString(QStringLiteral("dd.MM.yyyy")));
-    QElapsedTimer timer;
-    timer.start();
-    sheet.txtDate_LostFocus();
-    const double sheetSeconds = timer.nsecsElapsed() / 1e9;
+    auto driver = bench::BareDriver::on(us.database());
+    auto sum = driver->prepare(QStringLiteral(
+        "select coalesce(sum(antall),0) from leveringslinje where varelagerid = ?1 and coalesce(transdato,dato) <= ?2"));
+    // Each round moves the moment a day, so that every round recomputes;
+    // the sheet and the bare sums take turns.
+    const auto momentOf = [&](int r) { return QDateTime(us.clock().today().addDays(-30 - r), QTime(0, 0)); };
+    int oursRound = 0, bareRound = 0;
+    const auto [ours, bare] = bench::bestOfTurns(
+        Rounds,
+        [&] {
+            sheet.txtDate.setText(momentOf(oursRound++).date().toString(QStringLiteral("dd.MM.yyyy")));
+            QElapsedTimer timer;
+            timer.start();
+            sheet.txtDate_LostFocus();
+            return timer.nsecsElapsed() / 1e9;
+        },
+        [&] {
+            const QByteArray at = host::db::isoDateTimeText(momentOf(bareRound++)).toUtf8();
+            QElapsedTimer timer;
+            timer.start();
+            for (qint32 id : ids)
+                sum->run({qint64(id), at});
+            return timer.nsecsElapsed() / 1e9;
+        });
     if (sheet.lines().cell(1, c.amount).isEmpty())
         throw host::Error(QStringLiteral("Linjene ble ikke beregnet på nytt"));
-    bench::report(QStringLiteral("recompute"), ids.size(), sheetSeconds);
 
-    // The stock library's share: the same book stocks asked of it directly.
     auto stock = us.create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
-    timer.restart();
+    std::vector<host::Amount> amounts;
     for (qint32 id : ids)
-        stock->GetCalculatedStorage(host::Amount::fromUnits(id), sheet.countMoment());
-    bench::report(QStringLiteral("recompute.library_calls"), ids.size(), timer.nsecsElapsed() / 1e9);
+        amounts.push_back(host::Amount::fromUnits(id));
+    int round = 0;
+    const double library = bench::bestOf(Rounds, [&] {
+        const QString moment = momentOf(round++).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        QElapsedTimer timer;
+        timer.start();
+        stock->GetCalculatedStorageBatch(amounts, moment);
+        return timer.nsecsElapsed() / 1e9;
+    });
+    return {{QStringLiteral("recompute"), ids.size(), ours, bare, 1.0},
+            {QStringLiteral("recompute.library"), ids.size(), library, {}, {}, true}};
+}
 
-    if (auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&us.database())) {
-        host::db::SqliteDatabase::Native sum(*sqlite,
-            QStringLiteral("select ifnull(sum(antall),0) from leveringslinje where varelagerid = ?1"
-                           " and ifnull(transdato,dato) <= ?2"));
-        const QByteArray at = host::db::isoDateTimeText(moment).toUtf8();
-        timer.restart();
-        for (qint32 id : ids) {
-            sum.reset();
-            sum.bind(1, qint64(id));
-            sum.bind(2, at);
-            while (sum.step()) {
-            }
-        }
-        const double bareSeconds = timer.nsecsElapsed() / 1e9;
-        bench::report(QStringLiteral("recompute.bare_sums"), ids.size(), bareSeconds);
-        QTextStream(stdout) << "recompute.ratio " << QString::number(sheetSeconds / bareSeconds, 'f', 2) << Qt::endl;
-    }
+const bench::LongRunRegistrar longRun({QStringLiteral("recompute"), 32000, 32000, measureRecompute});
+
+int runRecomputeBench(const app::Arguments& args)
+{
+    bench::reportAll(measureRecompute(args.value(QStringLiteral("db")),
+                                      int(args.number(QStringLiteral("lines"), 1, 32000))));
     return 0;
 }
 

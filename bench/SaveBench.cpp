@@ -1,9 +1,9 @@
 #include "app/ConsoleSheet.h"
+#include "bench/BareDriver.h"
 #include "bench/Bench.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
-#include "host/db/SqliteDatabase.h"
 #include "host/session/Session.h"
 
 #include <QDateTime>
@@ -16,9 +16,9 @@ namespace {
 using host::Amount;
 
 // A NUMERIC column as the database hands it back, without floating point.
-Amount amountOf(host::db::SqliteDatabase::Native& statement, int column)
+Amount amountOf(const QByteArray& text)
 {
-    return Amount::parse(QString::fromUtf8(statement.text(column)), QLatin1Char('.')).value_or(Amount());
+    return Amount::parse(QString::fromUtf8(text), QLatin1Char('.')).value_or(Amount());
 }
 
 struct Line {
@@ -49,100 +49,100 @@ std::vector<Line> pickLines(host::Session& us, int n)
 }
 
 // The sheet's save of N lines on a copy of a company, beside the same reads
-// and writes as bare prepared SQLite statements on another copy: per line
-// the position's in and out, one count line inserted and the position
-// updated, each line in its own transaction as the stock library commits it.
-int runSaveBench(const app::Arguments& args)
+// and writes as bare prepared statements on another copy: per line the
+// position's in and out, one count line inserted and the position updated,
+// each line in its own transaction as the stock library commits it alone.
+// Each round saves the lines again, one unit higher.
+std::vector<bench::Figure> measureSave(const QString& company, int n)
 {
-    const QString company = args.value(QStringLiteral("db"));
-    const int n = int(args.number(QStringLiteral("lines"), 1, 32000));
+    constexpr int Rounds = 3;
     QTemporaryDir dir;
     // The stored copy of the sheet goes to this run's own settings.
-    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString sheetCopy = dir.filePath(QStringLiteral("sheet.sqlite"));
     const QString bareCopy = dir.filePath(QStringLiteral("bare.sqlite"));
     if (!QFile::copy(company, sheetCopy) || !QFile::copy(company, bareCopy))
         throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
+    QFile::setPermissions(sheetCopy, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(bareCopy, QFile::ReadOwner | QFile::WriteOwner);
 
     std::vector<Line> lines;
+    double ours = 0;
     {
         app::ConsoleSheet console(sheetCopy);
+        console.ui().setQuiet(true);
         component::frmCount& sheet = console.sheet();
         lines = pickLines(console.us(), n);
         const auto& c = sheet.lines().col();
-        int row = 0;
-        for (const Line& l : lines) {
-            ++row;
-            sheet.lines().setCell(row, component::SheetLines::StockIdColumn, QString::number(l.id));
-            sheet.lines().setCell(row, c.ident, l.item);
-            sheet.lines().setCell(row, c.storage_id, QString::number(l.storage));
-            sheet.lines().setCell(row, c.location_id, QString::number(l.location));
-            sheet.lines().setCell(row, c.inn, l.inn.toString());
-            sheet.lines().setCell(row, c.out, l.out.toString());
-            sheet.lines().setCell(row, c.count, l.count.toString());
-            sheet.lines().setCell(row, c.differ, (l.count - (l.inn - l.out)).toString());
-        }
-        sheet.lcReg().setRows(row + 1);
-        sheet.setDirty(true);
-        QElapsedTimer timer;
-        timer.start();
-        sheet.Save();
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (!sheet.lastError().isEmpty())
-            throw host::Error(sheet.lastError());
-        bench::report(QStringLiteral("save"), qint64(lines.size()), seconds);
+        int round = 0;
+        ours = bench::bestOf(Rounds, [&] {
+            int row = 0;
+            for (const Line& l : lines) {
+                ++row;
+                const Amount count = l.count + Amount::fromUnits(round);
+                sheet.lines().setCell(row, component::SheetLines::StockIdColumn, QString::number(l.id));
+                sheet.lines().setCell(row, c.ident, l.item);
+                sheet.lines().setCell(row, c.storage_id, QString::number(l.storage));
+                sheet.lines().setCell(row, c.location_id, QString::number(l.location));
+                sheet.lines().setCell(row, c.inn, l.inn.toString());
+                sheet.lines().setCell(row, c.out, l.out.toString());
+                sheet.lines().setCell(row, c.count, count.toString());
+                sheet.lines().setCell(row, c.differ, (count - (l.inn - l.out)).toString());
+            }
+            ++round;
+            sheet.lcReg().setRows(row + 1);
+            sheet.setDirty(true);
+            QElapsedTimer timer;
+            timer.start();
+            sheet.Save();
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            if (!sheet.lastError().isEmpty())
+                throw host::Error(sheet.lastError());
+            return seconds;
+        });
     }
 
     host::Session us(host::db::openDatabase(bareCopy));
-    auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&us.database());
-    if (!sqlite)
-        return 0;
-    using Native = host::db::SqliteDatabase::Native;
-    Native begin(*sqlite, QStringLiteral("begin"));
-    Native commit(*sqlite, QStringLiteral("commit"));
-    Native figures(*sqlite, QStringLiteral("select inn, ut from varelager where id = ?1"));
-    Native insert(*sqlite, QStringLiteral("insert into leveringslinje (varenr, varelagerid, transdato, dato, antall, Total,"
-                                          " pickid, sign) values (?1, ?2, ?3, ?3, ?4, ?5, -997, 'bench')"));
-    Native update(*sqlite, QStringLiteral("update varelager set inn = ifnull(inn,0) + ?1, ut = ifnull(ut,0) + ?2 where id = ?3"));
+    auto driver = bench::BareDriver::on(us.database());
+    auto figures = driver->prepare(QStringLiteral("select inn, ut from varelager where id = ?1"));
+    auto insert = driver->prepare(QStringLiteral("insert into leveringslinje (varenr, varelagerid, transdato, dato, antall,"
+                                                 " Total, pickid, sign) values (?1, ?2, ?3, ?3, ?4, ?5, -997, 'bench')"));
+    auto update = driver->prepare(
+        QStringLiteral("update varelager set inn = coalesce(inn,0) + ?1, ut = coalesce(ut,0) + ?2 where id = ?3"));
     const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    const auto run = [](Native& statement) {
-        statement.reset();
-        while (statement.step()) {
+    int round = 0;
+    const double bare = bench::bestOf(Rounds, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        for (const Line& l : lines) {
+            const Amount count = l.count + Amount::fromUnits(round);
+            driver->begin();
+            figures->run({qint64(l.id)});
+            const Amount book = amountOf(figures->first(0)) - amountOf(figures->first(1));
+            const Amount difference = count - book;
+            insert->run({l.item.toUtf8(), qint64(l.id), now, host::db::numberLiteral(difference).toUtf8(),
+                         host::db::numberLiteral(count).toUtf8()});
+            update->run({host::db::numberLiteral(std::max(difference, Amount())).toUtf8(),
+                         host::db::numberLiteral(std::max(-difference, Amount())).toUtf8(), qint64(l.id)});
+            driver->commit();
         }
-    };
-    QElapsedTimer timer;
-    timer.start();
-    for (const Line& l : lines) {
-        run(begin);
-        figures.reset();
-        figures.bind(1, l.id);
-        Amount book;
-        if (figures.step())
-            book = amountOf(figures, 0) - amountOf(figures, 1);
-        const Amount difference = l.count - book;
-        insert.reset();
-        insert.bind(1, l.item.toUtf8());
-        insert.bind(2, l.id);
-        insert.bind(3, now);
-        insert.bind(4, host::db::numberLiteral(difference).toUtf8());
-        insert.bind(5, host::db::numberLiteral(l.count).toUtf8());
-        while (insert.step()) {
-        }
-        update.reset();
-        update.bind(1, host::db::numberLiteral(std::max(difference, Amount())).toUtf8());
-        update.bind(2, host::db::numberLiteral(std::max(-difference, Amount())).toUtf8());
-        update.bind(3, l.id);
-        while (update.step()) {
-        }
-        run(commit);
-    }
-    bench::report(QStringLiteral("save.bare"), qint64(lines.size()), timer.nsecsElapsed() / 1e9);
+        ++round;
+        return timer.nsecsElapsed() / 1e9;
+    });
+    return {{QStringLiteral("save"), qint64(lines.size()), ours, bare, 1.5}};
+}
+
+const bench::LongRunRegistrar longRun({QStringLiteral("save"), 32000, 32000, measureSave});
+
+int runSaveBench(const app::Arguments& args)
+{
+    bench::reportAll(measureSave(args.value(QStringLiteral("db")), int(args.number(QStringLiteral("lines"), 1, 32000))));
     return 0;
 }
 
 const app::CommandRegistrar registrar({
     QStringLiteral("bench save"),
-    QStringLiteral("Måler lagringen av N linjer mot de samme skrivingene direkte i SQLite"),
+    QStringLiteral("Måler lagringen av N linjer mot de samme skrivingene direkte i databasen"),
     {app::dbOption(),
      QCommandLineOption(QStringLiteral("lines"), QStringLiteral("antall linjer, 1 til 32000"), QStringLiteral("N"),
                         QStringLiteral("32000"))},

@@ -1,10 +1,10 @@
 #include "app/ConsoleSheet.h"
+#include "bench/BareDriver.h"
 #include "bench/Bench.h"
 #include "bench/ImportLookups.h"
 #include "component/import/TerminalAnswers.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
-#include "host/db/SqliteDatabase.h"
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
 #include "host/terminal/TerminalSettings.h"
@@ -43,23 +43,20 @@ void writeDropFolder(const QString& folder, const std::vector<FileRow>& rows, in
 // third by EAN code) through the repeated-count check, the row checks and
 // into the sheet's lines of a copy of the company, beside the same look-ups
 // as bare prepared statements, and the folder read alone.
-int runTerminalBench(const app::Arguments& args)
+std::vector<bench::Figure> measureTerminal(const QString& company, int n)
 {
-    const QString company = args.value(QStringLiteral("db"));
-    const int n = int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines));
     QTemporaryDir dir;
-    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-    qputenv("TMPDIR", dir.path().toUtf8());
+    const bench::EnvScope settingsDir("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const bench::EnvScope temporary("TMPDIR", dir.path().toUtf8());
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
     if (!QFile::copy(company, copy))
         throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
     app::ConsoleSheet console(copy);
+    console.ui().setQuiet(true);
     component::frmCount& sheet = console.sheet();
-    auto* sqlite = dynamic_cast<host::db::SqliteDatabase*>(&console.us().database());
-    if (!sqlite)
-        throw host::Error(QStringLiteral("bench terminal måler et SQLite-firma"));
+    auto driver = bench::BareDriver::on(console.us().database());
     const std::vector<FileRow> rows = bench::pickRows(console.us(), n);
     host::terminal::TerminalSettings settings;
     settings.folder = dir.filePath(QStringLiteral("terminal"));
@@ -71,7 +68,7 @@ int runTerminalBench(const app::Arguments& args)
     // session starts today.
     sheet.p_SetDoubleCountHandling(QStringLiteral("merge"));
     const QByteArray windowStart = QDateTime(console.us().clock().today(), QTime(0, 0)).toString(Qt::ISODate).toUtf8();
-    bench::bareLookups(*sqlite, rows, windowStart); // the pages in memory for both
+    bench::bareLookups(*driver, rows, windowStart); // the pages in memory for both
 
     QElapsedTimer timer;
     timer.start();
@@ -92,17 +89,23 @@ int runTerminalBench(const app::Arguments& args)
 
     timer.restart();
     cpu = std::clock();
-    const qint64 bare = bench::bareLookups(*sqlite, rows, windowStart);
+    const qint64 bare = bench::bareLookups(*driver, rows, windowStart);
     const double bareSeconds = timer.nsecsElapsed() / 1e9;
     const double bareCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
     if (bare != n)
         throw host::Error(QStringLiteral("Databasen fant %1 av %2 rader").arg(bare).arg(n));
 
-    bench::report(QStringLiteral("terminal"), n, importSeconds);
-    bench::report(QStringLiteral("terminal.bare"), bare, bareSeconds);
-    bench::report(QStringLiteral("terminal.cpu"), n, importCpu);
-    bench::report(QStringLiteral("terminal.bare.cpu"), bare, bareCpu);
-    bench::report(QStringLiteral("terminal.fetch"), received, fetchSeconds);
+    return {{QStringLiteral("terminal"), n, importSeconds, bareSeconds, 3.0},
+            {QStringLiteral("terminal.cpu"), n, importCpu, bareCpu, {}, true},
+            {QStringLiteral("terminal.fetch"), received, fetchSeconds, {}, {}, true}};
+}
+
+const bench::LongRunRegistrar longRun({QStringLiteral("terminal"), 32000, 32000, measureTerminal});
+
+int runTerminalBench(const app::Arguments& args)
+{
+    bench::reportAll(measureTerminal(args.value(QStringLiteral("db")),
+                                     int(args.number(QStringLiteral("lines"), 1, component::SheetLines::MaxLines))));
     return 0;
 }
 

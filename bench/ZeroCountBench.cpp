@@ -1,4 +1,5 @@
 #include "app/ConsoleSheet.h"
+#include "bench/BareDriver.h"
 #include "bench/Bench.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
@@ -11,35 +12,56 @@
 namespace {
 
 using component::ZeroCountChoice;
+using component::ZeroCountStatement;
 
-// Every storage of the company and the undefined one.
-QList<qint32> allStorages(host::Session& us)
+constexpr int Rounds = 3;
+
+// Storages and locations holding about n positions: every storage (and the
+// undefined one) from the limit up, else locations taken in order until
+// they hold n.
+void chooseSelection(host::Session& us, int n, ZeroCountChoice& choice)
 {
-    QList<qint32> ids{0};
-    for (const QVariantList& r : us.db().select(QStringLiteral("select id from c..lager")).rows)
-        ids << qint32(r.at(0).toLongLong());
-    return ids;
+    if (n >= ZeroCountStatement::RowLimit) {
+        choice.storages << 0;
+        for (const QVariantList& r : us.db().select(QStringLiteral("select id from c..lager")).rows)
+            choice.storages << qint32(r.at(0).toLongLong());
+        return;
+    }
+    qint64 held = 0;
+    const host::db::Rows perLocation = us.db().select(QStringLiteral(
+        "select lager, lokasjonid, count(*) as n from c..varelager where isnull(lager,0) <> 0 and isnull(lokasjonid,0) <> 0"
+        " group by lager, lokasjonid order by lager, lokasjonid"));
+    for (const QVariantList& r : perLocation.rows) {
+        if (held >= n)
+            break;
+        const qint32 storage = qint32(r.at(0).toLongLong());
+        if (!choice.storages.contains(storage))
+            choice.storages << storage;
+        choice.locations << qint32(r.at(1).toLongLong());
+        held += r.at(2).toLongLong();
+    }
 }
 
 QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd.MM.yyyy")); }
 
-// The zero count into the sheet over every storage, for today and for a
-// date a month back (the book stock summed from the movements), beside the
-// same statements run bare on the database: prepared, bound, rows read as
-// values, without the dialect, the text table or the sheet. Each is run
-// twice and the second run reported, so both read a warm file.
-int runZeroCountBench(const app::Arguments& args)
+// The zero count into the sheet for today and for a date a month back (the
+// book stock summed from the movements), beside the same statements run
+// bare: rewritten once, prepared, bound, every cell read, without the text
+// table or the sheet. The best of a few runs each, all on a warm file.
+std::vector<bench::Figure> measureZeroCount(const QString& company, int lines)
 {
-    const QString company = args.value(QStringLiteral("db"));
     QTemporaryDir dir;
-    qputenv("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
     if (!QFile::copy(company, copy))
         throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
     app::ConsoleSheet console(copy);
+    console.ui().setQuiet(true);
     component::frmCount& sheet = console.sheet();
     host::Session& us = console.us();
+    auto driver = bench::BareDriver::on(us.database());
     const QDate today = us.clock().today();
 
     struct Case {
@@ -47,48 +69,77 @@ int runZeroCountBench(const app::Arguments& args)
         QDate from, to;
     };
     const Case cases[] = {{"today", today.addDays(-30), today}, {"historic", today.addDays(-60), today.addDays(-30)}};
+    std::vector<bench::Figure> figures;
     for (const Case& c : cases) {
         ZeroCountChoice choice;
         choice.fromDate = dateText(c.from);
         choice.countDate = dateText(c.to);
-        choice.storages = allStorages(us);
+        chooseSelection(us, lines, choice);
         const component::ZeroCountDialog chosen = [&choice](component::frmCount&) { return std::optional(choice); };
-        const component::ZeroCountStatement statement = sheet.p_ZeroCountStatement(choice);
-        const QString name = QStringLiteral("zerocount.") + QLatin1String(c.name);
+        const ZeroCountStatement statement = sheet.p_ZeroCountStatement(choice);
 
-        for (int run = 1; run <= 2; ++run) {
+        const host::db::SqlDialect::Statement select = us.hostDb().dialect().rewrite(statement.select);
+        const host::db::SqlDialect::Statement count = us.hostDb().dialect().rewrite(statement.count);
+        auto bareSelect = driver->prepare(select.sql);
+        auto bareCount = driver->prepare(count.sql);
+        const auto valuesOf = [](const QVariantList& params) {
+            bench::BareValues values;
+            for (const QVariant& p : params)
+                values.push_back(bench::BareDriver::valueOf(p));
+            return values;
+        };
+        const bench::BareValues selectValues = valuesOf(select.params);
+        const bench::BareValues countValues = valuesOf(count.params);
+        qint64 total = 0;
+        qint64 rows = 0;
+        const auto runBare = [&] {
             QElapsedTimer timer;
             timer.start();
-            const host::db::SqlDialect::Statement select = us.hostDb().dialect().rewrite(statement.select);
-            const host::db::Rows rows = us.database().query(select.sql, select.params);
-            qint64 total = qint64(rows.rows.size());
-            if (total == component::ZeroCountStatement::RowLimit) {
-                const host::db::SqlDialect::Statement count = us.hostDb().dialect().rewrite(statement.count);
-                total = us.database().query(count.sql, count.params).rows.front().front().toLongLong();
+            rows = bareSelect->run(selectValues);
+            total = rows;
+            if (rows == ZeroCountStatement::RowLimit) {
+                bareCount->run(countValues);
+                total = bareCount->first(0).toLongLong();
             }
-            const double bare = timer.nsecsElapsed() / 1e9;
+            return timer.nsecsElapsed() / 1e9;
+        };
+        runBare(); // the pages in memory for both
+        const double bare = bench::bestOf(Rounds, runBare);
 
+        int got = 0;
+        const double ours = bench::bestOf(Rounds, [&] {
             sheet.setDirty(false);
             sheet.p_Clean();
-            timer.restart();
+            QElapsedTimer timer;
+            timer.start();
             sheet.p_nulltelling(chosen);
             const double seconds = timer.nsecsElapsed() / 1e9;
-            const int lines = sheet.lines().RowCount();
-            if (lines != qMin<qint64>(total, component::ZeroCountStatement::RowLimit))
-                throw host::Error(QStringLiteral("Nulltellingen ga %1 linjer, setningen %2").arg(lines).arg(total));
-            if (run == 2) {
-                bench::report(name, lines, seconds);
-                bench::report(name + QStringLiteral(".bare"), qint64(rows.rows.size()), bare);
-            }
-        }
+            got = sheet.lines().RowCount();
+            return seconds;
+        });
+        if (got != qMin<qint64>(total, ZeroCountStatement::RowLimit))
+            throw host::Error(QStringLiteral("Nulltellingen ga %1 linjer, setningen %2").arg(got).arg(total));
+        figures.push_back({QStringLiteral("zerocount.") + QLatin1String(c.name), got, ours, bare, 2.0});
     }
+    return figures;
+}
+
+const bench::LongRunRegistrar longRun({QStringLiteral("zerocount"), ZeroCountStatement::RowLimit,
+                                       ZeroCountStatement::RowLimit, measureZeroCount});
+
+int runZeroCountBench(const app::Arguments& args)
+{
+    bench::reportAll(measureZeroCount(args.value(QStringLiteral("db")),
+                                      int(args.number(QStringLiteral("lines"), 1, ZeroCountStatement::RowLimit))));
     return 0;
 }
 
 const app::CommandRegistrar registrar({
     QStringLiteral("bench zerocount"),
     QStringLiteral("Måler nulltellingen (i dag og en måned tilbake) mot de samme setningene alene"),
-    {QCommandLineOption(QStringLiteral("db"), QStringLiteral("et SQLite-firma som kopieres"), QStringLiteral("FIRMA"))},
+    {QCommandLineOption(QStringLiteral("db"), QStringLiteral("et SQLite-firma som kopieres"), QStringLiteral("FIRMA")),
+     QCommandLineOption(QStringLiteral("lines"), QStringLiteral("omtrent så mange linjer, høyst 10000"),
+                        QStringLiteral("N"), QStringLiteral("10000"))},
     {QStringLiteral("db")},
     {},
     runZeroCountBench,

@@ -3,6 +3,7 @@
 #include "component/common/ScopeGuards.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/sheet/BookStocks.h"
 #include "host/stock/storageC.h"
 
 #include <QStringList>
@@ -102,10 +103,12 @@ void frmCount::p_FillOutCounts()
     const bool historic = p_IsHistoricCount();
     const SheetLines::Columns& c = m_Lines.col();
     const host::Amount zero;
+    const auto uncounted = [this, &c](int row) { return m_Lines.cell(row, c.count).isEmpty(); };
+    BookStocks books(m_Lines, *m_Storage, historic, m_CountMoment, uncounted);
     for (int row = 1; row <= m_Lines.RowCount(); ++row) {
-        if (!m_Lines.cell(row, c.count).isEmpty())
+        if (!uncounted(row))
             continue;
-        const host::Amount book = m_Lines.bookStock(row, *m_Storage, historic, m_CountMoment);
+        const host::Amount book = books.at(row);
         m_Lines.setCountAndDiffer(row, book < zero ? QStringLiteral("0") : book.toString(), book);
     }
 }

@@ -6,6 +6,7 @@
 #include "component/common/Ui.h"
 #include "component/output/Workbook.h"
 #include "component/output/cExcel.h"
+#include "component/sheet/BookStocks.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/stock/storageC.h"
@@ -131,6 +132,7 @@ void frmCount::m_excelExport_PleaseExport(Worksheet& w)
             const bool showReserved = chkShowReserved.Value();
             const int gridRows = std::max(1, lcReg().Rows());
             const int lines = m_Lines.RowCount();
+            BookStocks books(m_Lines, *m_Storage, historic, m_CountMoment);
             for (int j = 1; j <= lines; ++j) {
                 progress.window().setPercent(qRound(double(j) / gridRows * 100));
                 const int row = j + FirstLineRow - 1;
@@ -138,7 +140,7 @@ void frmCount::m_excelExport_PleaseExport(Worksheet& w)
                     const ExportColumn& column = columns[c - 1];
                     if (column.dataCol == m_Lines.col().amount && column.dataCol > 0) {
                         // The book stock at the count moment, in base units.
-                        const host::Amount book = m_Lines.bookStock(j, *m_Storage, historic, m_CountMoment);
+                        const host::Amount book = books.at(j);
                         const CellFormat& colored = book < host::Amount() ? column.negative : column.positive;
                         if (showReserved)
                             w.writeText(row, c,

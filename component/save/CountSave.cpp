@@ -7,6 +7,7 @@
 #include "component/common/Ui.h"
 #include "component/common/WindowRoutines.h"
 #include "component/common/ScopeGuards.h"
+#include "component/save/CountLock.h"
 #include "component/save/PostingMarks.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
@@ -100,8 +101,13 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
     const auto& c = s.m_Lines.col();
     const int lines = s.m_Lines.RowCount();
     p_ReadCountsSinceZeroCount();
+    // The records of the lines between two looks at the posting lock go to
+    // the stock library together, in one transaction.
+    Batch batch;
     for (int row = 1; row <= lines; ++row) {
         progress.setPercent(int(std::lround(double(row) / lines * 100)));
+        if (CountLock::IsCheckLine(row, 1))
+            postedNow += p_Post(batch, marks, historic);
         s.p_CheckLockPause(row, progress, QString(), Caption);
 
         if (ToAmount(s.cell(row, SheetLines::StockIdColumn)) == Amount::fromUnits(-1))
@@ -115,18 +121,37 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
                     + s.cell(row, c.location) + QLatin1Char(')');
             continue;
         }
+        // A second line of a position reads the books after the first one's record.
+        const QString position = s.cell(row, SheetLines::StockIdColumn).trimmed();
+        if (batch.positions.contains(position))
+            postedNow += p_Post(batch, marks, historic);
         if (!s.cell(row, c.count).trimmed().isEmpty() && !historic)
             p_ReadTodaysFigures(row);
         if (s.cell(row, c.differ).trimmed().isEmpty())
             continue;
 
-        const QString record = p_Record(row, historic);
-        host::qf_lager::storageC& stock = *s.m_Storage;
-        if (!(historic ? stock.AdjustStorageEx(record) : stock.AdjustStorage(record)))
-            throw host::Error(stock.m_error());
-        marks.SetPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, c.count));
-        ++postedNow;
+        batch.rows << row;
+        batch.records << p_Record(row, historic);
+        batch.positions.insert(position);
     }
+    postedNow += p_Post(batch, marks, historic);
+}
+
+int CountSave::p_Post(Batch& batch, PostingMarks& marks, bool historic)
+{
+    if (batch.rows.isEmpty())
+        return 0;
+    frmCount& s = m_sheet;
+    host::qf_lager::storageC& stock = *s.m_Storage;
+    const int posted = stock.AdjustStorageBatch(batch.records, historic);
+    for (int i = 0; i < posted; ++i) {
+        const int row = batch.rows.at(i);
+        marks.SetPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, s.m_Lines.col().count));
+    }
+    if (posted < batch.rows.size())
+        throw host::Error(stock.m_error());
+    batch = Batch();
+    return posted;
 }
 
 bool CountSave::p_WillPost(int row, bool historic) const

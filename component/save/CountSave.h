@@ -1,5 +1,7 @@
 #pragma once
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -31,8 +33,18 @@ public:
     void Run();
 
 private:
+    // Records waiting to go to the stock library together.
+    struct Batch {
+        QList<int> rows;
+        QStringList records;
+        QSet<QString> positions;
+    };
+
     // Posts the lines; how many records were posted before this save and in it.
     void p_PostLines(frmBuzy& progress, PostingMarks& marks, bool historic, int& postedBefore, int& postedNow);
+    // Hands the batch to the stock library and marks the lines it posted;
+    // a refusal ends the save with the library's text. How many were posted.
+    int p_Post(Batch& batch, PostingMarks& marks, bool historic);
     // Before the first posting: settles what a cut-off save left and stores
     // the sheet with a pending mark on every line this save will post.
     void p_StoreWithMarks(PostingMarks& marks, bool historic);

@@ -3,6 +3,10 @@
 #include "component/common/SubMini.h"
 #include "host/stock/storageC.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 namespace component {
 
 void SheetLines::setLayout(const TextTable& listLayout)
@@ -71,17 +75,27 @@ void SheetLines::clear() { m_table.Clear(); }
 
 void SheetLines::replaceFrom(const TextTable& fetched, const QStringList& columnKeys)
 {
-    QList<int> target;
-    target.reserve(columnKeys.size());
-    for (const QString& key : columnKeys)
-        target << (key.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 ? SheetLines::StockIdColumn : column(key));
+    // (sheet column, fetched column), the sheet's last column first, so
+    // that each line is made its full width at once.
+    std::vector<std::pair<int, int>> target;
+    target.reserve(size_t(columnKeys.size()));
+    for (int c = 0; c < columnKeys.size(); ++c) {
+        const QString& key = columnKeys.at(c);
+        const int to = key.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 ? SheetLines::StockIdColumn : column(key);
+        if (to > 0)
+            target.emplace_back(to, c + 1);
+    }
+    std::sort(target.begin(), target.end(), std::greater<>());
+    const bool fetchesId = !target.empty() && target.back().first == SheetLines::StockIdColumn;
     m_table.Clear();
     const int rows = fetched.RowCount();
+    if (rows > 0)
+        m_table.SetTextArray(SheetLines::StockIdColumn, rows, QString()); // every line at once
     for (int row = 1; row <= rows; ++row) {
-        m_table.SetTextArray(SheetLines::StockIdColumn, row, QString());
-        for (int c = 0; c < target.size(); ++c)
-            if (target[c] > 0)
-                m_table.SetTextArray(target[c], row, fetched.TextArray(c + 1, row));
+        for (const auto& [to, from] : target)
+            m_table.SetTextArray(to, row, fetched.TextArray(from, row));
+        if (!fetchesId)
+            m_table.SetTextArray(SheetLines::StockIdColumn, row, QString());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "component/common/Ui.h"
 #include "component/common/WindowRoutines.h"
 #include "component/common/frmBuzy.h"
+#include "component/sheet/BookStocks.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/stock/storageC.h"
@@ -132,16 +133,13 @@ void frmCount::p_RecalculateForMoment()
     }
     try {
         const bool historic = p_IsHistoricCount();
+        BookStocks books(m_Lines, *m_Storage, historic, m_CountMoment);
         for (int i = 1; i <= lines; ++i) {
             if (progress)
                 progress->setPercent(ToLong(qint64(i) * 100 / lines));
-            host::Amount book;
-            if (historic) {
-                book = m_Storage->GetCalculatedStorage(ToAmount(cell(i, SheetLines::StockIdColumn)), m_CountMoment);
+            const host::Amount book = books.at(i);
+            if (historic)
                 setCell(i, m_Lines.col().amount, book.toString());
-            } else {
-                book = ToAmount(cell(i, m_Lines.col().inn)) - ToAmount(cell(i, m_Lines.col().out));
-            }
             if (cell(i, m_Lines.col().count).isEmpty())
                 continue;
             setCell(i, m_Lines.col().differ, (ToAmount(cell(i, m_Lines.col().count)) - book).toString());

@@ -6,6 +6,10 @@
 #include "host/session/Session.h"
 #include "host/stock/StockSql.h"
 
+#include <QHash>
+#include <algorithm>
+#include <iterator>
+
 namespace host::qf_lager {
 
 using db::numberLiteral;
@@ -49,13 +53,60 @@ Amount storageC::p_BookStockAt(qint32 stockPositionId, const QDateTime& moment)
             .arg(numberLiteral(qint64(stockPositionId)), stock::datetimeLiteral(moment, us))));
 }
 
-Amount storageC::GetCalculatedStorage(const Amount& stockPositionId, const QString& countMoment)
+QDateTime storageC::p_RequireMoment(const QString& countMoment)
 {
-    const qint32 id = requireId(stockPositionId, QStringLiteral("lagerposisjon"));
     const std::optional<QDateTime> moment = stock::parseMoment(countMoment, session(m_us));
     if (!moment)
         throw Error(QStringLiteral("Ugyldig telletidspunkt: %1").arg(countMoment));
-    return p_BookStockAt(id, *moment);
+    return *moment;
+}
+
+Amount storageC::GetCalculatedStorage(const Amount& stockPositionId, const QString& countMoment)
+{
+    const qint32 id = requireId(stockPositionId, QStringLiteral("lagerposisjon"));
+    return p_BookStockAt(id, p_RequireMoment(countMoment));
+}
+
+std::vector<Amount> storageC::GetCalculatedStorageBatch(const std::vector<Amount>& stockPositionIds,
+                                                        const QString& countMoment)
+{
+    const QDateTime moment = p_RequireMoment(countMoment);
+    std::vector<qint32> ids;
+    ids.reserve(stockPositionIds.size());
+    for (const Amount& id : stockPositionIds)
+        ids.push_back(requireId(id, QStringLiteral("lagerposisjon")));
+
+    // A chunk is padded to one of a few lengths by repeating its last id, so
+    // that the statement has few shapes to rewrite and prepare.
+    static constexpr size_t ChunkLengths[] = {8, 64, 512};
+    constexpr size_t MaxChunk = ChunkLengths[std::size(ChunkLengths) - 1];
+    Session& us = session(m_us);
+    const QString at = stock::datetimeLiteral(moment, us);
+    std::vector<Amount> stocks;
+    stocks.reserve(ids.size());
+    QHash<qint32, Amount> sums;
+    for (size_t from = 0; from < ids.size(); from += MaxChunk) {
+        const size_t n = std::min(MaxChunk, ids.size() - from);
+        const size_t length = *std::find_if(std::begin(ChunkLengths), std::end(ChunkLengths),
+                                            [n](size_t l) { return l >= n; });
+        QString list;
+        list.reserve(qsizetype(length) * 8);
+        for (size_t i = 0; i < length; ++i) {
+            if (i > 0)
+                list += QLatin1Char(',');
+            list += numberLiteral(qint64(ids[from + std::min(i, n - 1)]));
+        }
+        const db::Rows rows = us.db().select(
+            QStringLiteral("select varelagerid, isnull(sum(antall),0) as it from c..leveringslinje"
+                           " where varelagerid in (%1) and isnull(transdato,dato) <= %2 group by varelagerid")
+                .arg(list, at));
+        sums.clear();
+        for (const QVariantList& row : rows.rows)
+            sums.insert(qint32(row.at(0).toLongLong()), Amount::fromVariant(row.at(1)).value_or(Amount()));
+        for (size_t i = 0; i < n; ++i)
+            stocks.push_back(sums.value(ids[from + i]));
+    }
+    return stocks;
 }
 
 void storageC::GetItemCount(const QString& item, const Amount& storageId, const Amount& locationId, Amount& in,
@@ -110,6 +161,32 @@ bool storageC::DoesItemExistInNullLocation(const QString& item, qint32 storageId
 bool storageC::AdjustStorage(const QString& record) { return p_Adjust(record, false); }
 
 bool storageC::AdjustStorageEx(const QString& record) { return p_Adjust(record, true); }
+
+int storageC::AdjustStorageBatch(const QStringList& records, bool withMoment)
+{
+    m_lastError.clear();
+    int posted = 0;
+    try {
+        // Each record runs in a savepoint of its own inside this transaction
+        // (the nested transaction of p_Adjust): a refused record leaves
+        // nothing behind, and the ones before it are committed with the batch.
+        db::Transaction batch(session(m_us).database());
+        for (const QString& record : records) {
+            if (!(withMoment ? AdjustStorageEx(record) : AdjustStorage(record)))
+                break;
+            ++posted;
+        }
+        const QString refusal = m_lastError;
+        batch.commit();
+        m_lastError = refusal;
+        return posted;
+    } catch (const Error& e) {
+        m_lastError = e.description();
+    } catch (const std::exception& e) {
+        m_lastError = QStringLiteral("Justeringene ble ikke lagret: %1").arg(QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
 
 bool storageC::p_Adjust(const QString& record, bool momentRequired)
 {
@@ -183,26 +260,32 @@ bool storageC::p_Adjust(const QString& record, bool momentRequired)
 }
 
 QString storageC::p_FilterFromWhere(qint32 storageId, const QString& fromLocation, const QString& toLocation,
-                                    const QString& groupList, qint16 showOption, bool oldArticles)
+                                    const QString& groupList, qint16 showOption, bool oldArticles, bool counting)
 {
-    QString sql = QStringLiteral(
-        " from c..varelager as vl"
-        " left join c..varer as v on v.varenr = vl.vareident"
-        " left join c..lager on c..lager.id = vl.lager"
-        " left join c..varelokasjon on c..varelokasjon.id = vl.lokasjonid");
+    const QStringList groups = stock::parseCodeList(groupList);
+    // A count reads no names: the left joins on a key add no rows, so it
+    // finds the locations of the range and the few expired items once
+    // instead of looking up every position's location and item. Every
+    // position's item exists (a foreign key).
+    const bool itemRows = !counting || !groups.isEmpty();
+    QString sql = QStringLiteral(" from c..varelager as vl");
+    if (itemRows)
+        sql += QStringLiteral(" left join c..varer as v on v.varenr = vl.vareident");
+    if (!counting)
+        sql += QStringLiteral(" left join c..lager on c..lager.id = vl.lager"
+                              " left join c..varelokasjon on c..varelokasjon.id = vl.lokasjonid");
     sql += storageId == 0 ? QStringLiteral(" where isnull(vl.lager,0) = 0")
                           : QStringLiteral(" where vl.lager = %1").arg(numberLiteral(qint64(storageId)));
 
     // A range needs both ends; either order of the two names gives the same range.
     if (!fromLocation.trimmed().isEmpty() && !toLocation.trimmed().isEmpty()) {
-        const QString from = quoteText(fromLocation);
-        const QString to = quoteText(toLocation);
-        sql += QStringLiteral(" and ((c..varelokasjon.navn >= %1 and c..varelokasjon.navn <= %2)"
-                              " or (c..varelokasjon.navn >= %2 and c..varelokasjon.navn <= %1))")
-                   .arg(from, to);
+        const QString name = counting ? QStringLiteral("navn") : QStringLiteral("c..varelokasjon.navn");
+        const QString range = QStringLiteral("((%1 >= %2 and %1 <= %3) or (%1 >= %3 and %1 <= %2))")
+                                  .arg(name, quoteText(fromLocation), quoteText(toLocation));
+        sql += counting ? QStringLiteral(" and vl.lokasjonid in (select id from c..varelokasjon where %1)").arg(range)
+                        : QStringLiteral(" and ") + range;
     }
 
-    const QStringList groups = stock::parseCodeList(groupList);
     if (!groups.isEmpty()) {
         QStringList quoted;
         for (const QString& code : groups)
@@ -220,7 +303,8 @@ QString storageC::p_FilterFromWhere(qint32 storageId, const QString& fromLocatio
     }
 
     if (!oldArticles)
-        sql += QStringLiteral(" and isnull(v.utgaatt,0) = 0");
+        sql += itemRows ? QStringLiteral(" and isnull(v.utgaatt,0) = 0")
+                        : QStringLiteral(" and vl.vareident not in (select varenr from c..varer where isnull(utgaatt,0) <> 0)");
     return sql;
 }
 
@@ -229,7 +313,7 @@ qint32 storageC::CountFilterListRowsEx(qint32 storageId, const QString& fromLoca
 {
     const QVariant n = session(m_us).hostDb().scalar(
         QStringLiteral("select count(*) as it")
-        + p_FilterFromWhere(storageId, fromLocation, toLocation, groupList, showOption, oldArticles));
+        + p_FilterFromWhere(storageId, fromLocation, toLocation, groupList, showOption, oldArticles, true));
     return qint32(n.toLongLong());
 }
 
@@ -242,7 +326,7 @@ text::Array2D storageC::GetCountFilterListEx(qint32 storageId, const QString& fr
     Session& us = session(m_us);
     const db::Rows rows = us.db().select(
         QStringLiteral("select ") + fieldList
-        + p_FilterFromWhere(storageId, fromLocation, toLocation, groupList, showOption, oldArticles)
+        + p_FilterFromWhere(storageId, fromLocation, toLocation, groupList, showOption, oldArticles, false)
         + QStringLiteral(" order by isnull(c..varelokasjon.navn,''), vl.vareident, vl.id"));
     return stock::toArray2D(rows, us.Textdateformat());
 }

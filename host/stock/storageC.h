@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace host::qf_lager {
 
@@ -26,6 +28,12 @@ public:
     };
 
     Amount GetCalculatedStorage(const Amount& stockPositionId, const QString& countMoment);
+    // The book stock of many positions at one moment, in the order given,
+    // each as GetCalculatedStorage gives it: one grouped statement per chunk
+    // of ids instead of one per position. Throws before asking anything when
+    // the moment or any id is not one GetCalculatedStorage takes.
+    std::vector<Amount> GetCalculatedStorageBatch(const std::vector<Amount>& stockPositionIds,
+                                                  const QString& countMoment);
     void GetItemCount(const QString& item, const Amount& storageId, const Amount& locationId, Amount& in, Amount& out,
                       Amount& reserved);
     qint32 GetHighestStorageID(const Amount& storageId, const Amount& locationId, const QString& item);
@@ -41,6 +49,12 @@ public:
     // that a test can put a failing library in the session's factory.
     virtual bool AdjustStorage(const QString& record);
     virtual bool AdjustStorageEx(const QString& record);
+    // Several records in one transaction, in order, each posted by
+    // AdjustStorageEx when withMoment, else by AdjustStorage, with the same
+    // record and result as alone. Stops at the first record refused: the
+    // records before it are posted, it and the rest are not, and m_error
+    // says why. How many were posted.
+    int AdjustStorageBatch(const QStringList& records, bool withMoment);
 
     qint32 CountFilterListRowsEx(qint32 storageId, const QString& fromLocation, const QString& toLocation,
                                  const QString& groupList, qint16 showOption, bool oldArticles);
@@ -53,8 +67,9 @@ public:
 private:
     bool p_Adjust(const QString& record, bool momentRequired);
     Amount p_BookStockAt(qint32 stockPositionId, const QDateTime& moment);
+    QDateTime p_RequireMoment(const QString& countMoment);
     QString p_FilterFromWhere(qint32 storageId, const QString& fromLocation, const QString& toLocation,
-                              const QString& groupList, qint16 showOption, bool oldArticles);
+                              const QString& groupList, qint16 showOption, bool oldArticles, bool counting);
     QString p_PositionWhere(const QString& item, const Amount& storageId, const Amount& locationId);
 
     QString m_lastError;

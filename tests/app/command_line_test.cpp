@@ -34,10 +34,11 @@ TEST(CommandLine, TheHelpListsEveryCommand)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Bruk: storagecount [valg]\n")) << help.out.toStdString();
     const QStringList listed = listedCommands();
-    for (const char* command : {"bench export", "bench fetch", "bench import", "bench readfile", "bench recompute", "bench save",
-                                "bench statements", "bench stock", "bench terminal", "bench texttable", "bench zerocount", "demo",
-                                "export", "fetch", "griddemo", "import", "lock hold", "lock list", "savesheet", "sql",
-                                "terminal", "zerocount"})
+    for (const char* command : {"bench all", "bench export", "bench fetch", "bench import", "bench readfile",
+                                "bench recompute", "bench save", "bench scale", "bench statements", "bench stock",
+                                "bench terminal", "bench texttable", "bench zerocount", "demo", "export", "fetch",
+                                "griddemo", "import", "lock hold", "lock list", "savesheet", "sql", "terminal",
+                                "zerocount"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(command))) << command;
 }
 

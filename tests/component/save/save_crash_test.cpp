@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -171,6 +172,7 @@ TEST_F(SaveCrash, AKilledSaveIsFinishedByTheNextStartWithoutPostingALineTwiceOrL
     std::cout << "crash test seed " << seed << std::endl;
     SCOPED_TRACE("random seed " + std::to_string(seed) + " (STORAGECOUNT_CRASH_SEED)");
     qint64 wholeSave = 0;
+    qint64 firstPosting = -1;
     int killed = 0;
     int midway = 0;
     // A save can end before its kill comes: runs go on until 20 were killed.
@@ -186,12 +188,24 @@ TEST_F(SaveCrash, AKilledSaveIsFinishedByTheNextStartWithoutPostingALineTwiceOrL
         first.start(QStringLiteral(STORAGECOUNT_EXE), {"savesheet", "--db", company});
         ASSERT_TRUE(first.waitForStarted());
         if (attempt == 0) {
-            // Uninterrupted: how long a whole save takes here.
-            ASSERT_TRUE(first.waitForFinished(300000));
+            // Uninterrupted: how long a whole save takes here, and when its
+            // first record was posted (the company looked at as it runs).
+            auto watcher = host::db::openDatabase(company);
+            const QString posted = QStringLiteral("select count(*) from leveringslinje where pickid in (-997,-998) and id > %1")
+                                       .arg(m_firstNewLine);
+            while (!first.waitForFinished(2)) {
+                if (firstPosting < 0 && watcher->query(posted).rows.front().front().toLongLong() > 0)
+                    firstPosting = timer.elapsed();
+                ASSERT_LT(timer.elapsed(), 300000);
+            }
             ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
             wholeSave = timer.elapsed();
+            firstPosting = std::clamp<qint64>(firstPosting, 0, wholeSave);
         } else {
-            const int delay = int(random.bounded(quint32(std::max<qint64>(wholeSave, 1))));
+            // Every other kill comes while records are being posted, however
+            // short that part of the save is beside starting and storing.
+            const qint64 from = attempt % 2 == 0 ? firstPosting : 0;
+            const int delay = int(from + random.bounded(quint32(std::max<qint64>(wholeSave - from, 1))));
             if (!first.waitForFinished(delay)) {
                 first.kill();
                 first.waitForFinished();

@@ -113,6 +113,26 @@ TEST_F(CountMoment, ATimeOfDayGivingTheSameMomentRecomputesNothing)
     EXPECT_EQ(amount(1), "999");
 }
 
+TEST_F(CountMoment, ALineWhoseBookStockCannotBeAskedStopsTheRecomputeThereAndIsShown)
+{
+    // Line 2 holds no stock position id the stock library takes.
+    openWithLines();
+    addPosition(4, "1001", 2, 4, "5");
+    lines().setCell(2, 1, "1.5");
+    ui.clearLog();
+    typeDate("01.03.2024");
+
+    EXPECT_EQ(amount(1), units(70)) << "the lines before it keep their new figures";
+    EXPECT_EQ(differ(1), units(-10));
+    EXPECT_EQ(amount(2), "");
+    EXPECT_EQ(amount(3), "");
+    EXPECT_EQ(amount(4), "");
+    const QString error = "msgbox[Advarsel] p_RecalculateForMoment error : Ugyldig lagerposisjon: "
+                          + Amount::fromRaw(15000).toString();
+    EXPECT_TRUE(ui.log().contains(error)) << ui.log().toStdString();
+    EXPECT_TRUE(ui.log().contains("hide frmBuzy"));
+}
+
 TEST_F(CountMoment, AFutureDateBecomesToday)
 {
     openWithLines();

@@ -1,0 +1,67 @@
+#include "bench/LongRun.h"
+
+#include <QFile>
+#include <algorithm>
+#include <limits>
+#include <sys/resource.h>
+
+namespace bench {
+
+namespace {
+std::vector<LongRun>& registry()
+{
+    static std::vector<LongRun> runs;
+    return runs;
+}
+} // namespace
+
+LongRunRegistrar::LongRunRegistrar(LongRun run) { registry().push_back(std::move(run)); }
+
+std::vector<LongRun> longRuns()
+{
+    std::vector<LongRun> runs = registry();
+    std::sort(runs.begin(), runs.end(), [](const LongRun& a, const LongRun& b) { return a.name < b.name; });
+    return runs;
+}
+
+double bestOf(int runs, const std::function<double()>& seconds)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, seconds());
+    return best;
+}
+
+std::pair<double, double> bestOfTurns(int rounds, const std::function<double()>& first,
+                                      const std::function<double()>& second)
+{
+    std::pair<double, double> best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    for (int i = 0; i < rounds; ++i) {
+        best.first = std::min(best.first, first());
+        best.second = std::min(best.second, second());
+    }
+    return best;
+}
+
+EnvScope::EnvScope(const char* name, const QByteArray& value)
+    : m_name(name), m_old(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+{
+    qputenv(name, value);
+}
+
+EnvScope::~EnvScope()
+{
+    if (m_wasSet)
+        qputenv(m_name, m_old);
+    else
+        qunsetenv(m_name);
+}
+
+double peakRssMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+} // namespace bench
