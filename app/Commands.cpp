@@ -36,6 +36,16 @@ QCommandLineOption userOption()
                               QStringLiteral("BRUKER"));
 }
 
+QCommandLineOption valuedOption(const char* name, const char* description, const char* valueName)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description), QString::fromLatin1(valueName));
+}
+
+QCommandLineOption flagOption(const char* name, const char* description)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description));
+}
+
 QString defaultCompanyPath()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

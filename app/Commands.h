@@ -70,6 +70,10 @@ struct CommandRegistrar {
 QCommandLineOption dbOption(); // --db FIRMA
 QCommandLineOption userOption(); // --user BRUKER
 
+// An option that takes a value, and one that is set or not.
+QCommandLineOption valuedOption(const char* name, const char* description, const char* valueName);
+QCommandLineOption flagOption(const char* name, const char* description);
+
 QString defaultCompanyPath();
 
 } // namespace app

@@ -1,5 +1,5 @@
-#include "app/Commands.h"
 #include "app/ConsoleSheet.h"
+#include "app/SheetCommand.h"
 
 #include "component/filter/FilterChoice.h"
 #include "component/filter/FilterGroups.h"
@@ -15,10 +15,11 @@ namespace {
 
 using component::FilterChoice;
 using component::FilterOutcome;
-
-constexpr int AllTaken = 0;
-constexpr int NotTaken = 1;
-constexpr int BadUsage = 2;
+using app::AllTaken;
+using app::BadUsage;
+using app::NotTaken;
+using app::flagOption;
+using app::valuedOption;
 
 // What the fetch without a window is given.
 struct FetchOptions {
@@ -83,43 +84,23 @@ int runFetch(const FetchOptions& o)
     if (outcome != FilterOutcome::Fetched)
         return NotTaken; // the sheet said why
 
-    const int lines = sheet.lines().RowCount();
-    out << "Hentet: " << lines << " linjer" << Qt::endl;
-    if (!o.save || lines == 0) {
-        sheet.p_StoreSheet();
-        return AllTaken;
-    }
-    sheet.Save();
-    // Lines the save did not take stay stored for the window or savesheet.
-    if (sheet.lines().RowCount() > 0)
-        sheet.p_StoreSheet();
-    return sheet.lastError().isEmpty() ? AllTaken : NotTaken;
+    out << "Hentet: " << sheet.lines().RowCount() << " linjer" << Qt::endl;
+    return app::storeOrSave(sheet, o.save, AllTaken);
 }
 
 int runFetchCommand(const app::Arguments& args) { return runFetch(fetchOptions(args)); }
 
-QCommandLineOption valued(const char* name, const char* description, const char* valueName)
-{
-    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description), QString::fromLatin1(valueName));
-}
-
-QCommandLineOption flag(const char* name, const char* description)
-{
-    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description));
-}
-
 const app::CommandRegistrar fetchCommand({
     QStringLiteral("fetch"),
     QStringLiteral("Henter lagerposisjonene til et utvalg inn i brukerens lagrede telleark"),
-    {app::dbOption(), app::userOption(), valued("storage", "lageret (id)", "ID"),
-     valued("from-location", "første lokasjon i området (navn)", "NAVN"),
-     valued("to-location", "siste lokasjon i området (navn)", "NAVN"), valued("group", "varegruppe (kode)", "KODE"),
-     flag("subgroups", "også undergruppene"),
+    {app::dbOption(), app::userOption(), valuedOption("storage", "lageret (id)", "ID"),
+     valuedOption("from-location", "første lokasjon i området (navn)", "NAVN"),
+     valuedOption("to-location", "siste lokasjon i området (navn)", "NAVN"), valuedOption("group", "varegruppe (kode)", "KODE"),
+     flagOption("subgroups", "også undergruppene"),
      QCommandLineOption(QStringLiteral("show"), QStringLiteral("0 alle, 1 med beholdning, 2 uten, 3 negativ"),
                         QStringLiteral("N"), QStringLiteral("0")),
-     flag("old-items", "også utgåtte varer"), flag("fill-out", "fyll ut antall med beholdningen"),
-     valued("date", "telledato", "DATO"), flag("end-of-day", "tellingen gjelder ved dagens slutt"),
-     flag("save", "lagre tellingen under låsen")},
+     flagOption("old-items", "også utgåtte varer"), flagOption("fill-out", "fyll ut antall med beholdningen"),
+     app::dateOption(), app::endOfDayOption(), app::saveOption()},
     {QStringLiteral("storage")},
     {},
     runFetchCommand,

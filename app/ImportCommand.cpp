@@ -1,11 +1,10 @@
-#include "app/Commands.h"
 #include "app/ConsoleSheet.h"
+#include "app/SheetCommand.h"
 
 #include "component/common/Grid.h"
 #include "component/common/SubMini.h"
 #include "component/doublecount/DoubleCount.h"
 #include "component/import/FileReader.h"
-#include "component/import/ImportLog.h"
 #include "component/import/frmRead.h"
 #include "component/sheet/frmCount.h"
 
@@ -16,10 +15,11 @@
 namespace {
 
 using component::frmRead;
+using app::BadUsage;
+using app::NotTaken;
+using app::flagOption;
+using app::valuedOption;
 
-constexpr int AllTaken = 0;
-constexpr int NotTaken = 1;
-constexpr int BadUsage = 2;
 constexpr qint64 MaxColumn = std::numeric_limits<qint32>::max();
 
 // What the import without a window is given.
@@ -63,9 +63,7 @@ ImportOptions importOptions(const app::Arguments& args)
         throw app::UsageError(QStringLiteral("--end-of-day krever --date"));
     if (args.isSet(QStringLiteral("warning-days")))
         o.warningDays = QString::number(args.number(QStringLiteral("warning-days"), 0, 36500));
-    o.doubleCount = args.value(QStringLiteral("double-count"));
-    if (!o.doubleCount.isEmpty() && !QStringList{"merge", "new", "old"}.contains(o.doubleCount))
-        throw app::UsageError(QStringLiteral("--double-count må være merge, new eller old"));
+    o.doubleCount = app::doubleCountChoice(args);
     o.baseUnits = args.isSet(QStringLiteral("base-units"));
     o.save = args.isSet(QStringLiteral("save"));
     return o;
@@ -107,7 +105,6 @@ bool applyReadSettings(app::ConsoleSheet& console, component::FileReader& reader
 // window imports it; the lines stay stored for the window, or are saved.
 int runImport(const ImportOptions& o)
 {
-    QTextStream out(stdout);
     QTextStream err(stderr);
     app::ConsoleSheet console(o.company, o.user);
     component::frmCount& sheet = console.sheet();
@@ -141,48 +138,21 @@ int runImport(const ImportOptions& o)
     if (outcome.failed)
         return NotTaken; // the sheet said why
     sheet.setDirty(true);
-    for (const QString& entry : outcome.rejectedEntries)
-        out << QString(entry).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
-    for (const QString& line : component::ImportLog::Summary(outcome.received, outcome.accepted(), outcome.rejected))
-        out << line << Qt::endl;
-    if (!outcome.logPath.isEmpty())
-        out << "Logg: " << outcome.logPath << Qt::endl;
-
-    const int taken = outcome.rejected == 0 ? AllTaken : NotTaken;
-    if (!o.save || sheet.lines().isEmpty()) {
-        sheet.p_StoreSheet();
-        return taken;
-    }
-    sheet.Save();
-    // Lines the save did not take stay stored for the window or savesheet.
-    if (!sheet.lines().isEmpty())
-        sheet.p_StoreSheet();
-    return sheet.lastError().isEmpty() ? taken : NotTaken;
+    return app::storeOrSave(sheet, o.save, app::printImportOutcome(outcome));
 }
 
 int runImportCommand(const app::Arguments& args) { return runImport(importOptions(args)); }
 
-QCommandLineOption valued(const char* name, const char* description, const char* valueName)
-{
-    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description), QString::fromLatin1(valueName));
-}
-
-QCommandLineOption flag(const char* name, const char* description)
-{
-    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description));
-}
-
 const app::CommandRegistrar importCommand({
     QStringLiteral("import"),
     QStringLiteral("Leser en tellefil (.csv, .txt, .xlsx, .ods, .xls) inn i brukerens lagrede telleark"),
-    {app::dbOption(), app::userOption(), valued("item-col", "kolonnen med varenummer eller EAN", "N"),
-     valued("count-col", "kolonnen med antall", "N"), valued("location-col", "kolonnen med lokasjon (navn)", "N"),
-     valued("storage-col", "kolonnen med lager (id eller navn); uten lager slås lokasjonen opp på alle lagre", "N"),
-     valued("storage", "ett lager (id) for hele filen", "ID"), valued("start-row", "første rad med data (1)", "N"),
-     valued("date", "telledato", "DATO"), flag("end-of-day", "tellingen gjelder ved dagens slutt"),
-     valued("warning-days", "varsle dobbelttelling for varer telt siste N dager (0: ingen kontroll)", "N"),
-     valued("double-count", "ved dobbelttelling: merge (legg sammen), new (ny telling) eller old (tidligere)", "VALG"),
-     flag("base-units", "antallene i filen er i varens grunnenhet"), flag("save", "lagre tellingen under låsen")},
+    {app::dbOption(), app::userOption(), valuedOption("item-col", "kolonnen med varenummer eller EAN", "N"),
+     valuedOption("count-col", "kolonnen med antall", "N"), valuedOption("location-col", "kolonnen med lokasjon (navn)", "N"),
+     valuedOption("storage-col", "kolonnen med lager (id eller navn); uten lager slås lokasjonen opp på alle lagre", "N"),
+     valuedOption("storage", "ett lager (id) for hele filen", "ID"), valuedOption("start-row", "første rad med data (1)", "N"),
+     app::dateOption(), app::endOfDayOption(),
+     valuedOption("warning-days", "varsle dobbelttelling for varer telt siste N dager (0: ingen kontroll)", "N"),
+     app::doubleCountOption(), flagOption("base-units", "antallene i filen er i varens grunnenhet"), app::saveOption()},
     {QStringLiteral("item-col"), QStringLiteral("count-col"), QStringLiteral("location-col")},
     {{QStringLiteral("FIL"), QStringLiteral("tellefilen")}},
     runImportCommand,

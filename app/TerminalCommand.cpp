@@ -1,8 +1,7 @@
-#include "app/Commands.h"
 #include "app/ConsoleSheet.h"
+#include "app/SheetCommand.h"
 
 #include "component/doublecount/DoubleCount.h"
-#include "component/import/ImportLog.h"
 #include "component/import/TerminalAnswers.h"
 #include "component/sheet/frmCount.h"
 #include "host/session/Session.h"
@@ -15,10 +14,9 @@
 namespace {
 
 using component::MsgAnswer;
-
-constexpr int AllTaken = 0;
-constexpr int NotTaken = 1;
-constexpr int BadUsage = 2;
+using app::BadUsage;
+using app::NotTaken;
+using app::valuedOption;
 
 // What the hand-terminal import without a window is given.
 struct TerminalOptions {
@@ -44,9 +42,7 @@ TerminalOptions terminalOptions(const app::Arguments& args)
     o.duplicates = args.value(QStringLiteral("duplicates"));
     if (!o.duplicates.isEmpty() && !QStringList{"merge", "last"}.contains(o.duplicates))
         throw app::UsageError(QStringLiteral("--duplicates må være merge eller last"));
-    o.doubleCount = args.value(QStringLiteral("double-count"));
-    if (!o.doubleCount.isEmpty() && !QStringList{"merge", "new", "old"}.contains(o.doubleCount))
-        throw app::UsageError(QStringLiteral("--double-count må være merge, new eller old"));
+    o.doubleCount = app::doubleCountChoice(args);
     o.save = args.isSet(QStringLiteral("save"));
     return o;
 }
@@ -73,7 +69,6 @@ component::TerminalAnswers answersOf(const TerminalOptions& o, bool& duplicatesU
 // command takes them; the lines stay stored for the window, or are saved.
 int runTerminal(const TerminalOptions& o)
 {
-    QTextStream out(stdout);
     QTextStream err(stderr);
     app::ConsoleSheet console(o.company, o.user);
     component::frmCount& sheet = console.sheet();
@@ -105,41 +100,19 @@ int runTerminal(const TerminalOptions& o)
     if (outcome.received == 0)
         return BadUsage; // no counts: the sheet said so
     sheet.setDirty(true);
-    for (const QString& entry : outcome.rejectedEntries)
-        out << QString(entry).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
-    for (const QString& line : component::ImportLog::Summary(outcome.received, outcome.accepted(), outcome.rejected))
-        out << line << Qt::endl;
-    if (!outcome.logPath.isEmpty())
-        out << "Logg: " << outcome.logPath << Qt::endl;
-
-    const int taken = outcome.rejected == 0 ? AllTaken : NotTaken;
-    if (!o.save || sheet.lines().isEmpty()) {
-        sheet.p_StoreSheet();
-        return taken;
-    }
-    sheet.Save();
-    // Lines the save did not take stay stored for the window or savesheet.
-    if (!sheet.lines().isEmpty())
-        sheet.p_StoreSheet();
-    return sheet.lastError().isEmpty() ? taken : NotTaken;
+    return app::storeOrSave(sheet, o.save, app::printImportOutcome(outcome));
 }
 
 int runTerminalCommand(const app::Arguments& args) { return runTerminal(terminalOptions(args)); }
-
-QCommandLineOption valued(const char* name, const char* description, const char* valueName)
-{
-    return QCommandLineOption(QString::fromLatin1(name), QString::fromUtf8(description), QString::fromLatin1(valueName));
-}
 
 const app::CommandRegistrar terminalCommand({
     QStringLiteral("terminal"),
     QStringLiteral("Henter tellingene fra håndterminalens mappe inn i brukerens lagrede telleark"),
     {app::dbOption(), app::userOption(),
-     valued("folder", "mappen med tellefilene (ellers den i innstillingene)", "MAPPE"),
-     valued("storage", "lageret (id) når terminalen verken sender lager eller lokasjon", "ID"),
-     valued("duplicates", "samme vare talt flere ganger på samme sted: merge (slå sammen) eller last (siste)", "VALG"),
-     valued("double-count", "ved dobbelttelling: merge (legg sammen), new (ny telling) eller old (tidligere)", "VALG"),
-     QCommandLineOption(QStringLiteral("save"), QStringLiteral("lagre tellingen under låsen"))},
+     valuedOption("folder", "mappen med tellefilene (ellers den i innstillingene)", "MAPPE"),
+     valuedOption("storage", "lageret (id) når terminalen verken sender lager eller lokasjon", "ID"),
+     valuedOption("duplicates", "samme vare talt flere ganger på samme sted: merge (slå sammen) eller last (siste)", "VALG"),
+     app::doubleCountOption(), app::saveOption()},
     {},
     {},
     runTerminalCommand,

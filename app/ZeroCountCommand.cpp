@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/ConsoleSheet.h"
+#include "app/SheetCommand.h"
 
 #include "component/common/DateFormat.h"
 #include "component/common/SubMini.h"
@@ -119,13 +120,13 @@ const app::CommandRegistrar zeroCountRegistrar({
     {app::dbOption(), app::userOption(),
      QCommandLineOption(QStringLiteral("from"), QStringLiteral("periodens første dag"), QStringLiteral("DATO")),
      QCommandLineOption(QStringLiteral("to"), QStringLiteral("telledatoen, periodens siste dag"), QStringLiteral("DATO")),
-     QCommandLineOption(QStringLiteral("end-of-day"), QStringLiteral("tellingen gjelder ved dagens slutt")),
+     app::endOfDayOption(),
      QCommandLineOption(QStringLiteral("storages"), QStringLiteral("lagrene (id-er skilt med komma)"),
                         QStringLiteral("ID,ID")),
      QCommandLineOption(QStringLiteral("locations"), QStringLiteral("bare disse lokasjonene (id-er skilt med komma)"),
                         QStringLiteral("ID,ID")),
      QCommandLineOption(QStringLiteral("exclude-zero"), QStringLiteral("utelat posisjoner som står på 0")),
-     QCommandLineOption(QStringLiteral("save"), QStringLiteral("lagre tellingen under låsen"))},
+     app::saveOption()},
     {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("storages")},
     {},
     zeroCountCommand,

@@ -7,6 +7,7 @@
 #include "component/common/Ui.h"
 #include "component/import/CountImport.h"
 #include "component/import/trec.h"
+#include "component/sheet/SheetSettings.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
@@ -21,9 +22,9 @@ namespace {
 
 const QString TerminalCaption = QStringLiteral("Henter data fra terminal/fil");
 const QString TerminalLock = QStringLiteral("Innlesing av tellefil fra terminal");
-const QString SettingsApp = QStringLiteral("qTally");
-const QString SessionSection = QStringLiteral("Session");
-const QString DateKey = QStringLiteral("Date");
+using sheet_settings::App;
+using sheet_settings::SessionSection;
+using sheet_settings::SessionDateKey;
 const QString SessionDateFormat = QStringLiteral("dd.MM.yyyy");
 // A session date older than this many days is questioned.
 constexpr qint64 SessionDays = 60;
@@ -49,7 +50,7 @@ QDate askSessionDate(frmCount& s)
 {
     host::settings::SettingsStore store;
     const host::Clock& clock = s.us()->clock();
-    QString text = store.read(SettingsApp, SessionSection, DateKey, clock.today().toString(SessionDateFormat));
+    QString text = store.read(App, SessionSection, SessionDateKey, clock.today().toString(SessionDateFormat));
     if (text.trimmed().isEmpty())
         text = clock.today().toString(SessionDateFormat);
     QDate date = storedSessionDate(text, clock);
@@ -60,7 +61,7 @@ QDate askSessionDate(frmCount& s)
             == MsgAnswer::No)
             date = clock.today();
     }
-    store.write(SettingsApp, SessionSection, DateKey, date.toString(SessionDateFormat));
+    store.write(App, SessionSection, SessionDateKey, date.toString(SessionDateFormat));
     return date;
 }
 
@@ -168,7 +169,7 @@ void frmCount::p_HandTerminalDate()
     const host::Clock& clock = m_us->clock();
     const QString typed = ui().InputBox(
         GetMessage(QStringLiteral("msg_dobbelTelling"), m_Messages), GetMessage(QStringLiteral("dato_sesjon"), m_Messages),
-        store.read(SettingsApp, SessionSection, DateKey, clock.today().toString(SessionDateFormat)));
+        store.read(App, SessionSection, SessionDateKey, clock.today().toString(SessionDateFormat)));
     if (typed.trimmed().isEmpty())
         return;
     // Kept as a full date, so that a typed "1.4" stays the first of April of this year.
@@ -178,7 +179,7 @@ void frmCount::p_HandTerminalDate()
                     GetMessage(QStringLiteral("dato_sesjon"), m_Messages));
         return;
     }
-    store.write(SettingsApp, SessionSection, DateKey, date.toDateTime().date().toString(SessionDateFormat));
+    store.write(App, SessionSection, SessionDateKey, date.toDateTime().date().toString(SessionDateFormat));
 }
 
 } // namespace component

@@ -7,6 +7,7 @@
 #include "component/import/CountImport.h"
 #include "component/import/FileReader.h"
 #include "component/import/frmRead.h"
+#include "component/sheet/SheetSettings.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
@@ -37,12 +38,11 @@ void frmCount::p_ReadCountFile()
             return;
     }
     host::settings::SettingsStore store;
-    const QString folder = store.read(QStringLiteral("qTally"), QStringLiteral("ImportFile"), QStringLiteral("FilePath"));
+    const QString folder = store.read(sheet_settings::App, sheet_settings::ImportFileSection, sheet_settings::FilePathKey);
     const QString path = ui().FileOpen(QString(), CountFileFilter, folder);
     if (path.trimmed().isEmpty())
         return;
-    store.write(QStringLiteral("qTally"), QStringLiteral("ImportFile"), QStringLiteral("FilePath"),
-                QFileInfo(path).absolutePath());
+    store.write(sheet_settings::App, sheet_settings::ImportFileSection, sheet_settings::FilePathKey, QFileInfo(path).absolutePath());
 
     BusyPointer(ui());
     if (m_Menu)

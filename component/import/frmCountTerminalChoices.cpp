@@ -4,6 +4,7 @@
 #include "component/common/Ui.h"
 #include "component/import/frmSelectStorage.h"
 #include "component/import/trec.h"
+#include "component/sheet/SheetSettings.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
@@ -18,9 +19,9 @@ namespace component {
 
 namespace {
 
-const QString SettingsApp = QStringLiteral("qTally");
-const QString TerminalSection = QStringLiteral("HandTerminal");
-const QString ShowStorageDialogKey = QStringLiteral("ShowStorageDialog");
+using sheet_settings::App;
+using sheet_settings::HandTerminalSection;
+using sheet_settings::ShowStorageDialogKey;
 const QString ArticleID = QStringLiteral("ArticleID");
 const QString Amount = QStringLiteral("Amount");
 const QString StorageID = QStringLiteral("StorageID");
@@ -111,7 +112,7 @@ qint32 frmCount::p_ChooseTerminalStorage()
 {
     const qint32 defaultId = GetUserDefaultStorage(0);
     host::settings::SettingsStore store;
-    if (ToLong(store.read(SettingsApp, TerminalSection, ShowStorageDialogKey, QStringLiteral("-1"))) != -1
+    if (ToLong(store.read(App, HandTerminalSection, ShowStorageDialogKey, QStringLiteral("-1"))) != -1
         && defaultId > 0)
         return defaultId;
 
@@ -134,7 +135,7 @@ qint32 frmCount::p_ChooseTerminalStorage()
     if (!dialog.m_Cancel()) {
         result = dialog.m_DefaultID();
         if (dialog.m_chkDontShow())
-            store.write(SettingsApp, TerminalSection, ShowStorageDialogKey, QStringLiteral("0"));
+            store.write(App, HandTerminalSection, ShowStorageDialogKey, QStringLiteral("0"));
     }
     ui().processEvents();
     return result;

@@ -4,6 +4,7 @@
 #include "component/common/ListLayout.h"
 #include "component/common/SubMini.h"
 #include "component/common/WindowRoutines.h"
+#include "component/sheet/SheetSettings.h"
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
 
@@ -11,8 +12,8 @@ namespace component {
 
 namespace {
 const QString LayoutSet = QStringLiteral("StorageCount");
-const QString SettingsApp = QStringLiteral("qTally");
-const QString ListDataKey = QStringLiteral("ListData");
+using sheet_settings::App;
+using sheet_settings::ListDataKey;
 } // namespace
 
 void frmCount::p_InitSheet()
@@ -69,7 +70,7 @@ QString frmCount::storedSheetSection() const
 void frmCount::p_StoreSheet()
 {
     try {
-        host::settings::SettingsStore().write(SettingsApp, storedSheetSection(), ListDataKey, m_Lines.text());
+        host::settings::SettingsStore().write(App, storedSheetSection(), ListDataKey, m_Lines.text());
     } catch (...) {
         // The stored copy is a safety net; the sheet itself is unharmed.
     }
@@ -78,7 +79,7 @@ void frmCount::p_StoreSheet()
 void frmCount::p_ClearStoredSheet()
 {
     try {
-        host::settings::SettingsStore().write(SettingsApp, storedSheetSection(), ListDataKey, QString());
+        host::settings::SettingsStore().write(App, storedSheetSection(), ListDataKey, QString());
     } catch (...) {
     }
 }

@@ -6,6 +6,7 @@
 #include "component/common/Ui.h"
 #include "component/common/WindowPlacement.h"
 #include "component/doublecount/DoubleCount.h"
+#include "component/sheet/SheetSettings.h"
 #include "host/settings/SettingsStore.h"
 
 #include <QFile>
@@ -13,10 +14,11 @@
 namespace component {
 
 namespace {
-const QString SettingsApp = QStringLiteral("qTally");
-const QString General = QStringLiteral("General");
-const QString DoubleCountKey = QStringLiteral("DoubleCountOption");
-const QString BaseAmountKey = QStringLiteral("IsCountAmountInBaseAmount");
+using sheet_settings::App;
+using sheet_settings::BaseAmountKey;
+using sheet_settings::DoubleCountKey;
+using sheet_settings::GeneralSection;
+using sheet_settings::ListDataKey;
 const QString PlacementApp = QStringLiteral("frmCount_StorageCount");
 } // namespace
 
@@ -32,12 +34,12 @@ void frmCount::p_LoadSettings()
 {
     try {
         const host::settings::SettingsStore store;
-        p_SetDoubleCountHandling(store.read(SettingsApp, General, DoubleCountKey));
-        p_SetIsImportCountInBaseAmount(ToAmount(store.read(SettingsApp, General, BaseAmountKey, QStringLiteral("0")))
+        p_SetDoubleCountHandling(store.read(App, GeneralSection, DoubleCountKey));
+        p_SetIsImportCountInBaseAmount(ToAmount(store.read(App, GeneralSection, BaseAmountKey, QStringLiteral("0")))
                                        != host::Amount());
         if (m_Lines.RowCount() > 0)
             return;
-        m_Lines.setText(store.read(SettingsApp, storedSheetSection(), QStringLiteral("ListData")));
+        m_Lines.setText(store.read(App, storedSheetSection(), ListDataKey));
         // A sheet left behind (by an interrupted save, or by a command
         // without a window) is not saved yet; the user is told which.
         m_IsDirty = m_Lines.RowCount() > 0;
@@ -60,8 +62,8 @@ void frmCount::p_SaveUserSettings()
 {
     try {
         host::settings::SettingsStore store;
-        store.write(SettingsApp, General, DoubleCountKey, m_DoubleCount ? m_DoubleCount->SelectedOption() : QString());
-        store.write(SettingsApp, General, BaseAmountKey, m_IsCountInBaseAmount ? QStringLiteral("1") : QStringLiteral("0"));
+        store.write(App, GeneralSection, DoubleCountKey, m_DoubleCount ? m_DoubleCount->SelectedOption() : QString());
+        store.write(App, GeneralSection, BaseAmountKey, m_IsCountInBaseAmount ? QStringLiteral("1") : QStringLiteral("0"));
     } catch (const std::exception& e) {
         p_LogError(QStringLiteral("frmCount.p_SaveUserSettings"), e);
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -11,14 +12,40 @@ struct Outcome {
     QString err;
 };
 
-// Runs the built program with these arguments and waits for it.
-inline Outcome storagecount(const QStringList& args)
+// Runs the built program with these arguments in this environment and waits for it.
+inline Outcome run(const QStringList& args, const QProcessEnvironment& environment, int waitMs = 60000)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(STORAGECOUNT_EXE), args);
-    process.waitForFinished(60000);
+    process.waitForFinished(waitMs);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+inline Outcome storagecount(const QStringList& args)
+{
+    return run(args, QProcessEnvironment::systemEnvironment());
+}
+
+// The program as a user runs it on one company: the user's settings (and so
+// the stored sheet) and, when given, the temporary files (the import log) in
+// folders of the test's own.
+struct Program {
+    QString db;
+    QString settingsDir;
+    QString tempDir = {};
+    int waitMs = 60000;
+
+    Outcome operator()(QStringList args) const
+    {
+        args << "--db" << db;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("STORAGECOUNT_CONFIG_DIR", settingsDir);
+        if (!tempDir.isEmpty())
+            environment.insert("TMPDIR", tempDir);
+        return run(args, environment, waitMs);
+    }
+};
 
 } // namespace apptest

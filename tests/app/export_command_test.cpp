@@ -1,3 +1,4 @@
+#include "tests/app/Program.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/WorkbookContents.h"
 
@@ -6,33 +7,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using apptest::Outcome;
 
 // `storagecount export` on the small company, with the user's settings
 // (and so the stored sheet) in a folder of the test's own.
 class ExportCommand : public ::testing::Test {
 protected:
-    Outcome storagecount(const QStringList& args)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("STORAGECOUNT_CONFIG_DIR", m_settings.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(STORAGECOUNT_EXE), args);
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
     // The sheet an interrupted save left: one line per row, cells by data
     // column of the built-in columns (position id, item, name, storage id and
     // name, location id and name, in, out, reserved, amount, count, differ).
@@ -50,6 +35,7 @@ protected:
     fixtures::Company company;
     QTemporaryDir m_settings;
     QTemporaryDir m_files;
+    apptest::Program storagecount{company.path(), m_settings.path()};
 };
 
 TEST_F(ExportCommand, WritesTheStoredSheetAndPrintsThePath)
@@ -57,7 +43,7 @@ TEST_F(ExportCommand, WritesTheStoredSheetAndPrintsThePath)
     storeSheet({{"1", "1001", "Kaffe filtermalt 250 g", "1", "Hovedlager", "1", "A-01", "124", "52", "5", "", "70", "-2"},
                 {"3", "1002", "Te", "1", "Hovedlager", "2", "A-02", "24", "30", "0", "", "0", "6"}});
 
-    const Outcome run = storagecount({"export", "--out", out("telling.xlsx"), "--db", company.path(), "--user", "annen"});
+    const Outcome run = storagecount({"export", "--out", out("telling.xlsx"), "--user", "annen"});
 
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString() << run.out.toStdString();
     EXPECT_EQ(run.out, QDir::toNativeSeparators(out("telling.xlsx")) + "\n");
@@ -80,20 +66,20 @@ TEST_F(ExportCommand, RefusesWithOneLineAndLeavesFilesAlone)
     existing.close();
 
     storeSheet({});
-    const Outcome empty = storagecount({"export", "--out", out("tom.xlsx"), "--db", company.path()});
+    const Outcome empty = storagecount({"export", "--out", out("tom.xlsx")});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_EQ(empty.err, "Feil: Tellearket har ingen linjer; ingen arbeidsbok skrevet\n");
     EXPECT_FALSE(QFile::exists(out("tom.xlsx")));
 
     storeSheet({{"1", "1001", "Kaffe", "1", "Hovedlager", "1", "A-01", "124", "52", "5", "", "70", "-2"}});
-    const Outcome taken = storagecount({"export", "--out", out("finnes.xlsx"), "--db", company.path()});
+    const Outcome taken = storagecount({"export", "--out", out("finnes.xlsx")});
     EXPECT_EQ(taken.exitCode, 1);
     EXPECT_TRUE(taken.err.startsWith("Feil: Kan ikke lage arbeidsboken " + QDir::toNativeSeparators(out("finnes.xlsx"))))
         << taken.err.toStdString();
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), "keep");
 
-    const Outcome usage = storagecount({"export", "--db", company.path()});
+    const Outcome usage = storagecount({"export"});
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_EQ(usage.err, "Feil: mangler --out FIL (storagecount export --help viser valgene)\n");
 }

@@ -1,34 +1,18 @@
+#include "tests/app/Program.h"
 #include "tests/fixtures/CompanyFixture.h"
 
 #include "host/core/Amount.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using apptest::Outcome;
 
 // The program on the test's company, with settings of the test's own.
 class FetchCommand : public ::testing::Test {
 protected:
-    Outcome storagecount(QStringList args)
-    {
-        args << "--db" << company.path();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("STORAGECOUNT_CONFIG_DIR", settings.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(STORAGECOUNT_EXE), args);
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
     qint64 countLines(int position)
     {
         return company
@@ -39,6 +23,7 @@ protected:
 
     fixtures::Company company;
     QTemporaryDir settings;
+    apptest::Program storagecount{company.path(), settings.path()};
 };
 
 TEST_F(FetchCommand, FillsOutAStorageAndSavesItsCounts)

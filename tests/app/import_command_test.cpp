@@ -1,3 +1,4 @@
+#include "tests/app/Program.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/CountFiles.h"
 #include "tests/fixtures/WorkbookContents.h"
@@ -5,38 +6,19 @@
 #include "host/core/Amount.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
+using apptest::Outcome;
 using host::Amount;
-
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
 
 const QStringList Columns = {"--item-col", "1", "--location-col", "2", "--count-col", "3", "--storage-col", "4"};
 
 // The program on the test's company, with settings and a temporary folder of the test's own.
 class ImportCommand : public ::testing::Test {
 protected:
-    Outcome storagecount(QStringList args)
-    {
-        args << "--db" << company.path();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("STORAGECOUNT_CONFIG_DIR", settings.path());
-        env.insert("TMPDIR", temp.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(STORAGECOUNT_EXE), args);
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
     Outcome import(const QString& file, const QStringList& more = {})
     {
         return storagecount(QStringList{"import", fixtures::importFile(file)} + Columns + more);
@@ -45,6 +27,7 @@ protected:
     fixtures::Company company;
     QTemporaryDir settings;
     QTemporaryDir temp;
+    apptest::Program storagecount{company.path(), settings.path(), temp.path()};
 };
 
 TEST_F(ImportCommand, ACleanFileIsTakenAndItsLinesWaitOnTheStoredSheet)

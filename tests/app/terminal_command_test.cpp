@@ -1,19 +1,15 @@
+#include "tests/app/Program.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using apptest::Outcome;
 
 // A stock position of the demo company as a terminal would count it.
 struct Position {
@@ -36,19 +32,6 @@ protected:
             positions.push_back({row[0].toString(), row[1].toString(), row[2].toString()});
     }
 
-    Outcome storagecount(QStringList args)
-    {
-        args << "--db" << company.path();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("STORAGECOUNT_CONFIG_DIR", settings.path());
-        env.insert("TMPDIR", temp.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(STORAGECOUNT_EXE), args);
-        process.waitForFinished(120000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
     Outcome terminal(const QStringList& more = {})
     {
         return storagecount(QStringList{"terminal", "--folder", drop.path(), "--double-count", "merge"} + more);
@@ -74,6 +57,7 @@ protected:
     QTemporaryDir temp;
     QTemporaryDir drop;
     std::vector<Position> positions;
+    apptest::Program storagecount{company.path(), settings.path(), temp.path(), 120000};
 };
 
 TEST_F(TerminalCommand, TwoFilesOfTheDropFolderAreTakenAndArchived)

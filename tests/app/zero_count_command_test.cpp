@@ -1,37 +1,24 @@
+#include "tests/app/Program.h"
 #include "tests/fixtures/CompanyFixture.h"
 
 #include <QDate>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode;
-    QString out;
-    QString err;
-};
+using apptest::Outcome;
 
 // The command as an operator runs it, with a settings folder of the test's own.
 class ZeroCountCommand : public ::testing::Test {
 protected:
-    Outcome zerocount(const QStringList& options)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("STORAGECOUNT_CONFIG_DIR"), settings.path());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(STORAGECOUNT_EXE), QStringList{"zerocount", "--db", company.path()} + options);
-        process.waitForFinished(60000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
+    Outcome zerocount(const QStringList& options) const { return storagecount(QStringList{"zerocount"} + options); }
 
     static QString today() { return QDate::currentDate().toString("dd.MM.yyyy"); }
 
     fixtures::Company company;
     QTemporaryDir settings;
+    apptest::Program storagecount{company.path(), settings.path()};
 };
 
 // Storage 1 holds positions 1, 3, 4 and 7; position 1 was counted on 01.04.2024.

@@ -10,6 +10,7 @@
 #include "host/db/DemoCountLayouts.h"
 #include "host/settings/SettingsStore.h"
 #include "tests/fixtures/CompanyFixture.h"
+#include "tests/fixtures/TestFolders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -32,7 +32,6 @@ class FrmCountView : public fixtures::CompanyTest {
 protected:
     FrmCountView()
     {
-        qputenv("STORAGECOUNT_CONFIG_DIR", m_settings.path().toUtf8());
         gui::registerGuiObjects(us(), ui);
     }
     ~FrmCountView() override
@@ -40,7 +39,6 @@ protected:
         entry.reset();
         // The view goes later; it must go while the Ui that made it lives.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qunsetenv("STORAGECOUNT_CONFIG_DIR");
     }
 
     gui::FormView& open()
@@ -66,7 +64,7 @@ protected:
         return label ? label->text() : QStringLiteral("<no panel>");
     }
 
-    QTemporaryDir m_settings;
+    fixtures::SettingsFolder m_settings;
     gui::QtUi ui;
     std::unique_ptr<component::StorageCount> entry;
 };

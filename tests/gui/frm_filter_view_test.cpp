@@ -6,54 +6,24 @@
 #include "host/settings/SettingsStore.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/QtPrinters.h"
+#include "tests/fixtures/TestFolders.h"
+#include "tests/fixtures/ViewUser.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Plays the user in the modal window that opens next (a window that is not
-// the one already playing).
-void whenModal(QWidget* notThis, std::function<void(QWidget*)> user)
-{
-    QTimer::singleShot(10, [notThis, user] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (window && window != notThis)
-            user(window);
-        else
-            whenModal(notThis, user);
-    });
-}
-
 class FilterViewTest : public fixtures::CompanyTest {
 protected:
-    FilterViewTest() : m_oldRoot(qgetenv("STORAGECOUNT_CONFIG_DIR"))
-    {
-        qputenv("STORAGECOUNT_CONFIG_DIR", m_settings.path().toUtf8());
-        host::db::insertCountLayouts(us().database());
-    }
-    ~FilterViewTest() override
-    {
-        if (m_oldRoot.isEmpty())
-            qunsetenv("STORAGECOUNT_CONFIG_DIR");
-        else
-            qputenv("STORAGECOUNT_CONFIG_DIR", m_oldRoot);
-    }
+    FilterViewTest() { host::db::insertCountLayouts(us().database()); }
 
+    fixtures::SettingsFolder settings;
     gui::QtUi ui;
-
-private:
-    QTemporaryDir m_settings;
-    QByteArray m_oldRoot;
 };
 
 TEST_F(FilterViewTest, TheUserChoosesAStorageAndARangeAndFetches)
@@ -61,7 +31,7 @@ TEST_F(FilterViewTest, TheUserChoosesAStorageAndARangeAndFetches)
     component::frmFilter filter(ui);
     filter.setUs(&us());
     bool played = false;
-    whenModal(nullptr, [&](QWidget* window) {
+    fixtures::whenModal([&](QWidget* window) {
         played = true;
         EXPECT_EQ(window->windowTitle(), "Filter");
         auto* view = window->findChild<gui::InputPanelView*>();
@@ -77,23 +47,20 @@ TEST_F(FilterViewTest, TheUserChoosesAStorageAndARangeAndFetches)
         const int from = filter.panel().FieldIndex("from_location");
         for (int pick = 0; pick < 2; ++pick) {
             // The pop-up lists the storage's one location; Enter takes it.
-            whenModal(window, [](QWidget* popup) {
-                auto* list = popup->findChild<gui::GridView*>();
-                ASSERT_NE(list, nullptr);
-                EXPECT_EQ(list->model()->data(list->model()->index(0, 0)).toString(), "K-01");
-                QTest::keyClick(list, Qt::Key_Return);
-            });
+            fixtures::whenModal(
+                [](QWidget* popup) {
+                    auto* list = popup->findChild<gui::GridView*>();
+                    ASSERT_NE(list, nullptr);
+                    EXPECT_EQ(list->model()->data(list->model()->index(0, 0)).toString(), "K-01");
+                    QTest::keyClick(list, Qt::Key_Return);
+                },
+                window);
             QTest::mouseClick(view->pickButton(from + pick), Qt::LeftButton);
         }
         EXPECT_EQ(window->findChild<QLineEdit*>("to_location")->text(), "K-01");
         QTest::keyClick(window->findChild<QLineEdit*>("to_location"), Qt::Key_Return);
     });
-    QTimer::singleShot(5000, [] {
-        if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << "the dialog did not close";
-            window->done(0);
-        }
-    });
+    fixtures::failIfDialogStaysOpen();
     ui.showModal(filter, nullptr);
 
     EXPECT_TRUE(played);
@@ -108,7 +75,7 @@ TEST_F(FilterViewTest, EscapeCancelsAndStillRemembersTheChoices)
 {
     component::frmFilter filter(ui);
     filter.setUs(&us());
-    whenModal(nullptr, [&](QWidget* window) {
+    fixtures::whenModal([&](QWidget* window) {
         auto* toshow = window->findChild<QComboBox*>("toshow");
         toshow->setFocus();
         QTest::keyClick(toshow, Qt::Key_Down);

@@ -7,34 +7,20 @@
 #include "host/db/DemoCountLayouts.h"
 #include "host/db/DemoZeroCountLayouts.h"
 #include "tests/fixtures/CompanyFixture.h"
+#include "tests/fixtures/TestFolders.h"
+#include "tests/fixtures/ViewUser.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Plays the user in the modal window that opens next (one that is not notThis).
-void whenModal(QWidget* notThis, std::function<void(QWidget*)> user)
-{
-    QTimer::singleShot(10, [notThis, user] {
-        QWidget* window = QApplication::activeModalWidget();
-        if (window && window != notThis)
-            user(window);
-        else
-            whenModal(notThis, user);
-    });
-}
 
 void clickCell(gui::GridView* grid, int row, int col)
 {
@@ -55,7 +41,6 @@ class NullTellingView : public fixtures::CompanyTest {
 protected:
     NullTellingView()
     {
-        qputenv("STORAGECOUNT_CONFIG_DIR", m_settings.path().toUtf8());
         gui::registerGuiObjects(us(), ui);
         host::db::insertCountLayouts(us().database());
         host::db::insertZeroCountLayouts(us().database());
@@ -64,10 +49,9 @@ protected:
     {
         entry.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        qunsetenv("STORAGECOUNT_CONFIG_DIR");
     }
 
-    QTemporaryDir m_settings;
+    fixtures::SettingsFolder settings;
     gui::QtUi ui;
     std::unique_ptr<component::StorageCount> entry;
 };
@@ -79,7 +63,7 @@ TEST_F(NullTellingView, TheUserChecksAStorageAndALocationByMouseAndTheSheetTakes
     ASSERT_TRUE(entry->Activate());
     component::frmCount& sheet = *entry->TheForm();
     bool played = false;
-    whenModal(nullptr, [&](QWidget* window) {
+    fixtures::whenModal([&](QWidget* window) {
         played = true;
         EXPECT_EQ(window->windowTitle(), "Nulltelling - utvalg");
         EXPECT_EQ(window->findChild<QLineEdit*>("Telledato")->text(), "06.05.2024");
@@ -92,10 +76,12 @@ TEST_F(NullTellingView, TheUserChecksAStorageAndALocationByMouseAndTheSheetTakes
 
         // OK without a storage: the refusal, and the dialog stays.
         QString refusal;
-        whenModal(window, [&refusal](QWidget* box) {
-            refusal = box->findChild<QLabel*>("qt_msgbox_label")->text();
-            QTest::keyClick(box, Qt::Key_Return);
-        });
+        fixtures::whenModal(
+            [&refusal](QWidget* box) {
+                refusal = box->findChild<QLabel*>("qt_msgbox_label")->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            },
+            window);
         QTest::mouseClick(window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         EXPECT_EQ(refusal, "Ingen lager er valgt. Du må minst velge ett lager");
         EXPECT_TRUE(window->isVisible());
@@ -108,12 +94,7 @@ TEST_F(NullTellingView, TheUserChecksAStorageAndALocationByMouseAndTheSheetTakes
         EXPECT_FALSE(window->findChild<QCheckBox*>("chkExcludeZero")->isChecked());
         QTest::mouseClick(window->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
     });
-    QTimer::singleShot(5000, [] {
-        if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << "the dialog did not close";
-            window->done(0);
-        }
-    });
+    fixtures::failIfDialogStaysOpen();
     sheet.p_nulltelling();
 
     EXPECT_TRUE(played);

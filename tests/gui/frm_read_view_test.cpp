@@ -3,19 +3,15 @@
 #include "component/import/frmRead.h"
 #include "gui/GridView.h"
 #include "gui/QtUi.h"
-#include "host/core/NumberFormat.h"
 #include "host/db/DemoCountLayouts.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/CountFiles.h"
+#include "tests/fixtures/DecimalComma.h"
+#include "tests/fixtures/ViewUser.h"
 
-#include <QApplication>
-#include <QBrush>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -23,58 +19,37 @@ namespace {
 
 using component::ColType;
 using component::frmRead;
+using fixtures::cellBackground;
+using fixtures::cellText;
 
 class FrmReadViewTest : public fixtures::CompanyTest {
 protected:
     FrmReadViewTest()
     {
-        host::NumberFormat::setCurrent({QLatin1Char(',')});
         host::db::insertCountLayouts(us().database());
         reader.setUs(&us());
         EXPECT_TRUE(reader.ReadFile(fixtures::testFile("telling.ods")));
     }
 
-    ~FrmReadViewTest() override { host::NumberFormat::setCurrent(saved); }
-
-    host::NumberFormat saved = host::NumberFormat::current();
+    fixtures::DecimalComma decimalComma;
     component::FileReader reader;
     gui::QtUi ui;
 };
 
-QString text(gui::GridView* grid, int col, int row)
-{
-    return grid->model()->data(grid->model()->index(row - 1, col - 1), Qt::DisplayRole).toString();
-}
-
-QColor background(gui::GridView* grid, int col, int row)
-{
-    return grid->model()->data(grid->model()->index(row - 1, col - 1), Qt::BackgroundRole).value<QBrush>().color();
-}
-
-void whenModal(std::function<void(QWidget*)> user)
-{
-    QTimer::singleShot(10, [user] {
-        if (QWidget* window = QApplication::activeModalWidget())
-            user(window);
-        else
-            whenModal(user);
-    });
-}
-
 TEST_F(FrmReadViewTest, TheUserSetsTheStartRowAndTakesTheSettings)
 {
     bool played = false;
-    whenModal([&](QWidget* window) {
+    fixtures::whenModal([&](QWidget* window) {
         played = true;
         EXPECT_EQ(window->windowTitle(), "Leseparametre");
         auto* list = window->findChild<gui::GridView*>("list");
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromUtf8("Forhåndsvisning"));
-        EXPECT_EQ(text(list, 1, 2), "Varenummer kolonne:");
-        EXPECT_EQ(text(list, 3, 2), "Varenr");
-        EXPECT_EQ(text(list, 3, 5), "Lager");
-        EXPECT_EQ(background(list, 4, 1), QColor(192, 192, 192));
-        EXPECT_EQ(background(list, 4, 5), QColor(192, 192, 192));
+        EXPECT_EQ(cellText(list, 1, 2), "Varenummer kolonne:");
+        EXPECT_EQ(cellText(list, 3, 2), "Varenr");
+        EXPECT_EQ(cellText(list, 3, 5), "Lager");
+        EXPECT_EQ(cellBackground(list, 4, 1), QColor(192, 192, 192));
+        EXPECT_EQ(cellBackground(list, 4, 5), QColor(192, 192, 192));
 
         list->setCurrentIndex(list->model()->index(0, 1));
         list->setFocus();
@@ -82,8 +57,8 @@ TEST_F(FrmReadViewTest, TheUserSetsTheStartRowAndTakesTheSettings)
         QLineEdit* editor = list->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_Return);
-        EXPECT_EQ(text(list, 3, 2), "7038010000012");
-        EXPECT_EQ(text(list, 3, 3), QString::fromUtf8("Kjølerom Æ"));
+        EXPECT_EQ(cellText(list, 3, 2), "7038010000012");
+        EXPECT_EQ(cellText(list, 3, 3), QString::fromUtf8("Kjølerom Æ"));
         EXPECT_EQ(list->currentIndex().row(), 1) << "Enter moved to the next row";
 
         auto* ok = window->findChild<QPushButton*>("cmdOK");
@@ -91,12 +66,7 @@ TEST_F(FrmReadViewTest, TheUserSetsTheStartRowAndTakesTheSettings)
         EXPECT_EQ(window->findChild<QPushButton*>("cmdCancel")->text(), "&Cancel");
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    QTimer::singleShot(5000, [] {
-        if (auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            ADD_FAILURE() << "the dialog did not close";
-            window->done(0);
-        }
-    });
+    fixtures::failIfDialogStaysOpen();
 
     frmRead form(ui);
     form.setUs(&us());

@@ -1,29 +1,18 @@
 #include "component/import/frmSelectStorage.h"
 #include "gui/QtUi.h"
 #include "tests/fixtures/QtPrinters.h"
+#include "tests/fixtures/ViewUser.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 using component::frmSelectStorage;
 using host::text::TextTable;
-
-void whenModal(std::function<void(QWidget*)> user)
-{
-    QTimer::singleShot(10, [user] {
-        if (QWidget* window = QApplication::activeModalWidget())
-            user(window);
-        else
-            whenModal(user);
-    });
-}
 
 TEST(FrmSelectStorageViewTest, TheUserPicksAStorageAndTicksDontShow)
 {
@@ -32,7 +21,7 @@ TEST(FrmSelectStorageViewTest, TheUserPicksAStorageAndTicksDontShow)
     form.setFrmLay(TextTable(QString("name\x06label\x07select_storage\x06Hvilket lager?")));
     form.setDefaultID(2);
     form.setStorageList(TextTable(QString("1\x06Hovedlager\x07" "2\x06" "Butikk\x07" "3\x06Ytterlager")));
-    whenModal([](QWidget* window) {
+    fixtures::whenModal([](QWidget* window) {
         EXPECT_EQ(window->windowTitle(), "Hvilket lager?");
         auto* list = window->findChild<QComboBox*>("cmbStorage");
         EXPECT_EQ(list->count(), 3);
@@ -56,7 +45,7 @@ TEST(FrmSelectStorageViewTest, EscapeIsCancel)
     form.setFrmLay(TextTable());
     form.setDefaultID(1);
     form.setStorageList(TextTable(QString("1\x06Hovedlager")));
-    whenModal([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
+    fixtures::whenModal([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
     ui.showModal(form, nullptr);
     EXPECT_TRUE(form.m_Cancel());
     EXPECT_EQ(form.m_DefaultID(), 1);

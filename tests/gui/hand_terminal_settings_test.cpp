@@ -5,6 +5,7 @@
 #include "host/terminal/qHandTerminal.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/QtPrinters.h"
+#include "tests/fixtures/TestFolders.h"
 #include "tests/fixtures/TerminalDropFolder.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -22,21 +22,9 @@ using host::terminal::TerminalSettings;
 
 class HandTerminalSettingsTest : public fixtures::CompanyTest {
 protected:
-    HandTerminalSettingsTest() : m_oldRoot(qgetenv("STORAGECOUNT_CONFIG_DIR"))
-    {
-        qputenv("STORAGECOUNT_CONFIG_DIR", m_settings.path().toUtf8());
-        gui::registerGuiObjects(us(), ui);
-    }
-    ~HandTerminalSettingsTest() override
-    {
-        if (m_oldRoot.isEmpty())
-            qunsetenv("STORAGECOUNT_CONFIG_DIR");
-        else
-            qputenv("STORAGECOUNT_CONFIG_DIR", m_oldRoot);
-    }
+    HandTerminalSettingsTest() { gui::registerGuiObjects(us(), ui); }
 
-    QTemporaryDir m_settings;
-    QByteArray m_oldRoot;
+    fixtures::SettingsFolder settings;
     gui::QtUi ui;
 };
 

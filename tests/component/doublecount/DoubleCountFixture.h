@@ -1,29 +1,20 @@
 #pragma once
 #include "component/doublecount/DoubleCount.h"
 #include "component/doublecount/frmDoubleCount.h"
-#include "host/core/NumberFormat.h"
-#include "host/db/DemoDoubleCountLayouts.h"
 #include "tests/fixtures/CompanyFixture.h"
+#include "tests/fixtures/DecimalComma.h"
+#include "tests/fixtures/EarlierCount.h"
 #include "tests/fixtures/HeadlessGrid.h"
 #include "tests/fixtures/ScriptedSearch.h"
 #include "tests/fixtures/ScriptedUi.h"
 
 namespace doublecount_tests {
 
-// The small company with the dialog's layouts and an earlier count of
-// item 1002 in Hovedlager, A-02 (position 3, inn - ut = -6): Total 5,
-// counted for 06.05.2024 09:00 and registered 09:05 by "tester".
+// The small company with an earlier count (fixtures::addEarlierCount).
 class DoubleCountTest : public fixtures::CompanyTest {
 protected:
     DoubleCountTest()
     {
-        // Norwegian decimal commas, whatever the machine's locale.
-        host::NumberFormat::setCurrent({QLatin1Char(',')});
-        host::db::insertDoubleCountLayouts(us().database());
-        company.execute("insert into c..leveringslinje (varenr, varelagerid, transdato, dato, antall, Total, pickid, sign)"
-                        " values ('1002', 3, cast('06.05.2024 09:00:00' as datetime),"
-                        " cast('06.05.2024 09:05:00' as datetime), 0, 5, -997, 'tester')");
-        earlierId = company.scalar("select max(id) from c..leveringslinje").toInt();
         search.install(us());
         doubleCount.setUs(&us());
     }
@@ -42,12 +33,10 @@ protected:
                    [user](component::Form& form) { user(static_cast<component::frmDoubleCount&>(form)); });
     }
 
-    ~DoubleCountTest() override { host::NumberFormat::setCurrent(m_savedFormat); }
-
     static fixtures::HeadlessGrid& grid(component::Grid& g) { return fixtures::HeadlessGrid::of(g); }
 
-    host::NumberFormat m_savedFormat = host::NumberFormat::current();
-    qint32 earlierId = 0;
+    fixtures::DecimalComma decimalComma;
+    qint32 earlierId = fixtures::addEarlierCount(company);
     fixtures::ScriptedUi ui;
     fixtures::SearchScript search;
     component::DoubleCount doubleCount{ui};

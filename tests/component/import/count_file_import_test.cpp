@@ -5,53 +5,20 @@
 #include "component/import/frmRead.h"
 #include "host/db/DemoDoubleCountLayouts.h"
 #include "host/settings/SettingsStore.h"
-#include "host/sync/qelSync.h"
 #include "tests/fixtures/CountFiles.h"
-#include "tests/fixtures/CountSheetFixture.h"
+#include "tests/fixtures/ImportFixture.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
 using component::ImportOutcome;
-using fixtures::SheetLayouts;
 
 namespace {
 
-// The host's sync library, noting each take and release of the stock-count lock.
-class WatchingSync : public host::qelSyncLib::qelSync {
-public:
-    explicit WatchingSync(QStringList& calls) : m_calls(calls) {}
-    bool ActivateLock(qint32 kind, const QString& owner, const QString& description) override
-    {
-        m_calls << QStringLiteral("take %1 %2").arg(kind).arg(description);
-        return qelSync::ActivateLock(kind, owner, description);
-    }
-    bool DeActivateLock(qint32 kind, const QString& owner) override
-    {
-        m_calls << QStringLiteral("let go %1").arg(kind);
-        return qelSync::DeActivateLock(kind, owner);
-    }
-
-private:
-    QStringList& m_calls;
-};
-
 const QStringList OneRun = {"take 10002 Innlesing av tellefil", "let go 10002"};
 
-// The sheet on the small company with the host's layouts; the import's log
-// files go to a temporary folder of the test's own.
-class CountFileImport : public fixtures::CountSheetTest {
+class CountFileImport : public fixtures::ImportTest {
 protected:
-    void SetUp() override
-    {
-        m_oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toUtf8());
-        us().registerObject(QStringLiteral("qelSyncLib.qelSync"), [this] { return std::make_unique<WatchingSync>(locks); });
-        open(SheetLayouts::Host);
-    }
-    void TearDown() override { qputenv("TMPDIR", m_oldTmp); }
-
     // The file read from startRow, item in column 1, location 2, count 3, storage 4.
     ImportOutcome import(const QString& name, int startRow = 1)
     {
@@ -63,31 +30,7 @@ protected:
     }
 
     // item storage_id/location_id (storage/location) count differ, one line each.
-    QString sheetLines()
-    {
-        QStringList shown;
-        const auto& c = cols();
-        for (int row = 1; row <= lines().RowCount(); ++row)
-            shown << QStringLiteral("%1 %2/%3 (%4/%5) %6 %7")
-                         .arg(lines().cell(row, c.ident), lines().cell(row, c.storage_id), lines().cell(row, c.location_id),
-                              lines().cell(row, c.storage), lines().cell(row, c.location), lines().cell(row, c.count),
-                              lines().cell(row, c.differ));
-        return shown.join('\n');
-    }
-
-    QStringList logFiles() { return QDir(temp.path()).entryList({"Qel_*"}, QDir::Files); }
-    static QString read(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return QString::fromUtf8(file.readAll());
-    }
-
-    QTemporaryDir temp;
-    QStringList locks;
-
-private:
-    QByteArray m_oldTmp;
+    QString sheetLines() { return ImportTest::sheetLines({cols().differ}); }
 };
 
 TEST_F(CountFileImport, AFileWithoutDataRowsTakesNoLockAndWritesNoLog)
@@ -159,7 +102,7 @@ TEST_F(CountFileImport, TheLogFileHoldsTheRejectedRowsAndTheSummary)
     EXPECT_TRUE(outcome.logPath.endsWith(".txt"));
     EXPECT_EQ(QFile(outcome.logPath).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
-    const QString text = read(outcome.logPath);
+    const QString text = fixtures::readText(outcome.logPath);
     EXPECT_TRUE(text.startsWith("LAGERTELLING LOGG ")) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QString::fromUtf8(
         "\r\n\r\n"

@@ -1,38 +1,16 @@
 #include "component/import/frmSelectStorage.h"
 #include "host/settings/SettingsStore.h"
-#include "host/sync/qelSync.h"
-#include "tests/fixtures/CountSheetFixture.h"
+#include "tests/fixtures/ImportFixture.h"
 #include "tests/fixtures/QtPrinters.h"
 #include "tests/fixtures/TerminalDropFolder.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 using component::ImportOutcome;
 using component::MsgAnswer;
 using host::text::TextTable;
 
 namespace {
-
-// The host's sync library, noting each take and release of a lock.
-class WatchingSync : public host::qelSyncLib::qelSync {
-public:
-    explicit WatchingSync(QStringList& calls) : m_calls(calls) {}
-    bool ActivateLock(qint32 kind, const QString& owner, const QString& description) override
-    {
-        m_calls << QStringLiteral("take %1 %2").arg(kind).arg(description);
-        return qelSync::ActivateLock(kind, owner, description);
-    }
-    bool DeActivateLock(qint32 kind, const QString& owner) override
-    {
-        m_calls << QStringLiteral("let go %1").arg(kind);
-        return qelSync::DeActivateLock(kind, owner);
-    }
-
-private:
-    QStringList& m_calls;
-};
 
 const QStringList OneRun = {"take 10002 Innlesing av tellefil fra terminal", "let go 10002"};
 const QString DuplicateQuestion = QString::fromUtf8(
@@ -43,19 +21,14 @@ const QString NoData = QString::fromUtf8("Ingen data ble mottatt fra håndtermin
 
 QDateTime minutesAgo(int minutes) { return fixtures::Company::now().addSecs(-60 * minutes); }
 
-// The sheet on the small company with the host's layouts, a drop folder
-// the terminal library reads, and log files in a folder of the test's own.
-class HandTerminalImport : public fixtures::CountSheetTest {
+// The import's sheet with a drop folder the terminal library reads.
+class HandTerminalImport : public fixtures::ImportTest {
 protected:
     void SetUp() override
     {
-        m_oldTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toUtf8());
-        us().registerObject(QStringLiteral("qelSyncLib.qelSync"), [this] { return std::make_unique<WatchingSync>(locks); });
-        open(fixtures::SheetLayouts::Host);
+        ImportTest::SetUp();
         ui.clearLog();
     }
-    void TearDown() override { qputenv("TMPDIR", m_oldTmp); }
 
     // A count file of the rows given ("1001;3;1;A-01"), under the field names.
     void counts(const QString& fields, const QStringList& rows, const QString& name = QStringLiteral("counts.csv"))
@@ -68,31 +41,7 @@ protected:
     }
     static QString sessionDate() { return host::settings::SettingsStore().read("qTally", "Session", "Date"); }
 
-    // item storage_id/location_id (storage/location) count, one line each.
-    QString sheetLines()
-    {
-        QStringList shown;
-        const auto& c = cols();
-        for (int row = 1; row <= lines().RowCount(); ++row)
-            shown << QStringLiteral("%1 %2/%3 (%4/%5) %6")
-                         .arg(lines().cell(row, c.ident), lines().cell(row, c.storage_id), lines().cell(row, c.location_id),
-                              lines().cell(row, c.storage), lines().cell(row, c.location), lines().cell(row, c.count));
-        return shown.join('\n');
-    }
-    QStringList logFiles() { return QDir(temp.path()).entryList({"Qel_*"}, QDir::Files); }
-    static QString read(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return QString::fromUtf8(file.readAll());
-    }
-
-    QTemporaryDir temp;
     fixtures::TerminalDropFolder drop;
-    QStringList locks;
-
-private:
-    QByteArray m_oldTmp;
 };
 
 TEST_F(HandTerminalImport, OnlyTheFieldNamesGivesTheNoDataMessageAndNothingElse)
@@ -256,7 +205,7 @@ TEST_F(HandTerminalImport, TheLogNamesTheReceivedRows)
     EXPECT_EQ(outcome.received, 2);
     EXPECT_EQ(outcome.rejected, 1);
     ASSERT_EQ(logFiles().size(), 1);
-    const QString log = read(QDir(temp.path()).filePath(logFiles().front()));
+    const QString log = fixtures::readText(temp.filePath(logFiles().front()));
     EXPECT_TRUE(log.startsWith("LAGERTELLING HANDTERMINAL-LOGG ")) << log.toStdString();
     EXPECT_TRUE(log.contains("\r\n\r\n\r\nLinje nr.2: varenr: 9999, Varenavn: , Antall: 1\r\n\t\t"
                              "9999 ble ikke funnet i vareregisteret/ean.\r\n"))

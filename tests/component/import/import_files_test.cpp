@@ -1,10 +1,10 @@
 #include "component/import/ErrorReporter.h"
 #include "component/import/cFile.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using component::cFile;
@@ -15,20 +15,7 @@ namespace {
 // Files made in a temporary folder of the test's own.
 class ImportFiles : public ::testing::Test {
 protected:
-    ImportFiles() : m_oldTmp(qgetenv("TMPDIR")) { qputenv("TMPDIR", temp.path().toUtf8()); }
-    ~ImportFiles() override { qputenv("TMPDIR", m_oldTmp); }
-
-    static QString read(const QString& path)
-    {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return QString::fromUtf8(file.readAll());
-    }
-
-    QTemporaryDir temp;
-
-private:
-    QByteArray m_oldTmp;
+    fixtures::TempFolder temp;
 };
 
 TEST_F(ImportFiles, ATempFileIsNewOwnedByTheUserAloneAndNamedByPrefixAndExtension)
@@ -59,7 +46,7 @@ TEST_F(ImportFiles, LinesWrittenAreReadBackWithTheirPosition)
     ASSERT_TRUE(file.Openfile(path, false, true));
     file.WriteLine("tredje");
     file.Closefile();
-    EXPECT_EQ(read(path), QString::fromUtf8("første\r\n\r\ntredje\r\n"));
+    EXPECT_EQ(fixtures::readText(path), QString::fromUtf8("første\r\n\r\ntredje\r\n"));
     EXPECT_EQ(cFile::GetFileSize(path), 19); // UTF-8
 
     ASSERT_TRUE(file.Openfile(path, false, false));
@@ -87,7 +74,7 @@ TEST_F(ImportFiles, TheErrorReportStartsWithItsHeaderAndTakesOneLinePerError)
     report.WriteError("Ukjent lager", 7);
     EXPECT_EQ(report.ErrorCount(), 2);
     const QString rule(46, '-');
-    EXPECT_EQ(read(report.ErrorFile()), rule + "\r\n                ERROR REPORT                  \r\n" + rule
+    EXPECT_EQ(fixtures::readText(report.ErrorFile()), rule + "\r\n                ERROR REPORT                  \r\n" + rule
                                             + "\r\n\r\nUkjent vare\t --- Line number: 3\r\nUkjent lager\t --- Linje: 7\r\n");
     report.ShowErrorFile();
     EXPECT_EQ(ui.log(), "shell edit " + report.ErrorFile());
@@ -99,7 +86,7 @@ TEST_F(ImportFiles, TheErrorReportStartsWithItsHeaderAndTakesOneLinePerError)
     report.WriteError("Ny feil", 1);
     EXPECT_NE(report.ErrorFile(), old);
     EXPECT_TRUE(QFile::exists(old));
-    EXPECT_TRUE(read(report.ErrorFile()).endsWith("\r\n\r\nNy feil\t --- Linje: 1\r\n"));
+    EXPECT_TRUE(fixtures::readText(report.ErrorFile()).endsWith("\r\n\r\nNy feil\t --- Linje: 1\r\n"));
 }
 
 } // namespace

@@ -95,4 +95,14 @@ QString show(const std::vector<QStringList>& rows)
     return lines.isEmpty() ? QStringLiteral("(no rows)") : lines.join(QLatin1Char('\n'));
 }
 
+QString messageOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const host::db::DbError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("(no error)");
+}
+
 } // namespace dbtest

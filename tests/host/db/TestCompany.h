@@ -7,6 +7,7 @@
 #include "tests/fixtures/TestDatabase.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -76,5 +77,8 @@ QString cell(const QVariant& value);
 std::vector<QStringList> cells(const host::db::Rows& rows);
 // Rows as one text for failure messages.
 QString show(const std::vector<QStringList>& rows);
+
+// The message of the database error the call raises, or "(no error)".
+QString messageOf(const std::function<void()>& call);
 
 } // namespace dbtest

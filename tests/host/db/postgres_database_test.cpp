@@ -13,20 +13,11 @@
 
 namespace {
 
+using dbtest::messageOf;
 using host::db::Backend;
 using host::db::DbError;
 using host::db::OpenMode;
 using host::db::PostgresDatabase;
-
-QString messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("(no error)");
-}
 
 TEST(ServerAddress, TheSchemaIsOursAndThePasswordIsNeverShown)
 {

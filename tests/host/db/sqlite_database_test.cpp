@@ -12,19 +12,10 @@
 
 namespace {
 
+using dbtest::messageOf;
 using host::db::DbError;
 using host::db::OpenMode;
 using host::db::SqliteDatabase;
-
-QString messageOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QStringLiteral("(no error)");
-}
 
 TEST(SqliteCompanyFile, AMissingCompanyIsNamedAndNotCreated)
 {

@@ -2,8 +2,7 @@
 // PostgreSQL server can tell: that a holder's connection has died, on
 // whatever machine it ran.
 #include "host/db/PostgresDatabase.h"
-#include "host/sync/qelSync.h"
-#include "tests/fixtures/CompanyFixture.h"
+#include "tests/host/sync/LockFixture.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -14,41 +13,13 @@ using host::qelSyncLib::qelSync;
 
 namespace {
 
-constexpr qint32 PostingLock = 10001;
+using synctest::PostingLock;
 
-class LockBetweenPrograms : public fixtures::CompanyTest {
+class LockBetweenPrograms : public synctest::LockTest {
 protected:
-    static std::unique_ptr<qelSync> syncFor(host::Session& session)
-    {
-        auto sync = session.create<qelSync>(QStringLiteral("qelSyncLib.qelSync"));
-        sync->SilentMode = true;
-        sync->Setup(session);
-        return sync;
-    }
-
     static host::db::PostgresDatabase& server(host::Session& session)
     {
         return dynamic_cast<host::db::PostgresDatabase&>(session.database());
-    }
-
-    QProcess* startHolder(qint32 kind, double seconds)
-    {
-        auto* process = new QProcess;
-        process->setProgram(QStringLiteral(STORAGECOUNT_EXE));
-        process->setArguments({QStringLiteral("lock"), QStringLiteral("hold"), QString::number(kind),
-                               QStringLiteral("--seconds"), QString::number(seconds), QStringLiteral("--db"),
-                               company.path()});
-        process->start();
-        m_processes.emplace_back(process);
-        return process;
-    }
-
-    // The first line the holder writes ("holder ..." once it has the lock).
-    static QString firstLine(QProcess* process)
-    {
-        while (!process->canReadLine() && process->state() != QProcess::NotRunning && process->waitForReadyRead(15000)) {
-        }
-        return QString::fromUtf8(process->readLine()).trimmed();
     }
 
     // Asks until the lock is free or the limit runs out.
@@ -62,23 +33,6 @@ protected:
         }
         return true;
     }
-
-    void TearDown() override
-    {
-        for (auto& process : m_processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
-    }
-
-    std::unique_ptr<host::Session> otherSession = company.openSession();
-    std::unique_ptr<qelSync> mine = syncFor(us());
-    std::unique_ptr<qelSync> theirs = syncFor(*otherSession);
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
 class PostgresLock : public LockBetweenPrograms {

@@ -1,6 +1,5 @@
 #include "host/sync/ProcessIdentity.h"
-#include "host/sync/qelSync.h"
-#include "tests/fixtures/CompanyFixture.h"
+#include "tests/host/sync/LockFixture.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -12,23 +11,11 @@ using host::qelSyncLib::qelSync;
 
 namespace {
 
-constexpr qint32 PostingLock = 10001;
-constexpr qint32 CountLock = 10002;
+using synctest::CountLock;
+using synctest::PostingLock;
 
-class SystemLock : public fixtures::CompanyTest {
+class SystemLock : public synctest::LockTest {
 protected:
-    static std::unique_ptr<qelSync> syncFor(host::Session& session)
-    {
-        auto sync = session.create<qelSync>(QStringLiteral("qelSyncLib.qelSync"));
-        sync->SilentMode = true;
-        sync->Setup(session);
-        return sync;
-    }
-
-    std::unique_ptr<host::Session> otherSession = company.openSession();
-    std::unique_ptr<qelSync> mine = syncFor(us());
-    std::unique_ptr<qelSync> theirs = syncFor(*otherSession);
-
     // A holder written straight into the lock table, as another program left it.
     void plantHolder(qint32 kind, const QString& machine, qint64 pid, const QString& token, qint64 heartbeatAgeMs)
     {
@@ -45,33 +32,13 @@ protected:
 
     QProcess* holdInAnotherProcess(qint32 kind, double seconds)
     {
-        auto* process = new QProcess;
-        process->setProgram(QStringLiteral(STORAGECOUNT_EXE));
-        process->setArguments({QStringLiteral("lock"), QStringLiteral("hold"), QString::number(kind), QStringLiteral("--seconds"),
-                               QString::number(seconds), QStringLiteral("--db"), company.path()});
-        process->start();
-        m_processes.emplace_back(process);
+        QProcess* process = startHolder(kind, seconds);
         // The holder says so once the lock is in the table.
-        while (!process->canReadLine() && process->waitForReadyRead(15000)) {
-        }
-        const QString said = QString::fromUtf8(process->readLine());
+        const QString said = firstLine(process);
         EXPECT_TRUE(said.startsWith(QStringLiteral("holder %1").arg(kind)))
             << said.toStdString() << QString::fromUtf8(process->readAllStandardError()).toStdString();
         return process;
     }
-
-    void TearDown() override
-    {
-        for (auto& process : m_processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished();
-            }
-        }
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
 TEST_F(SystemLock, OneOwnerHoldsAKindUntilItLetsGo)

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+namespace component::sheet_settings {
+
+// Where the count sheet keeps the user's choices in the per-user settings
+// store: application "qTally", a section for each concern.
+inline const QString App = QStringLiteral("qTally");
+
+// The double-count policy and whether imported counts are in base units.
+inline const QString GeneralSection = QStringLiteral("General");
+inline const QString DoubleCountKey = QStringLiteral("DoubleCountOption");
+inline const QString BaseAmountKey = QStringLiteral("IsCountAmountInBaseAmount");
+
+// The unsaved sheet, in the company's own section (frmCount::storedSheetSection).
+inline const QString ListDataKey = QStringLiteral("ListData");
+
+// The day the hand terminal's counting session began.
+inline const QString SessionSection = QStringLiteral("Session");
+inline const QString SessionDateKey = QStringLiteral("Date");
+
+// The folder the last count file was read from.
+inline const QString ImportFileSection = QStringLiteral("ImportFile");
+inline const QString FilePathKey = QStringLiteral("FilePath");
+
+// Whether the terminal's counts ask for their storage.
+inline const QString HandTerminalSection = QStringLiteral("HandTerminal");
+inline const QString ShowStorageDialogKey = QStringLiteral("ShowStorageDialog");
+
+} // namespace component::sheet_settings
