@@ -39,9 +39,7 @@ QString copyCompany(const QString& company, const QTemporaryDir& dir)
     if (!QFile::exists(company))
         throw app::UsageError(QStringLiteral("Finner ikke firmaet %1").arg(company));
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
-    if (!QFile::copy(company, copy))
-        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    bench::copyCompany(company, copy);
     return copy;
 }
 

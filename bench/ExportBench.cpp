@@ -118,10 +118,8 @@ std::vector<bench::Figure> measureExport(const QString& company, int n)
         options.movements = options.positions;
         options.anchor = QDate::currentDate();
         host::db::buildDemoCompany(*database, options);
-    } else if (!QFile::copy(company, copy)) {
-        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
     } else {
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        bench::copyCompany(company, copy);
     }
 
     app::ConsoleSheet console(copy);

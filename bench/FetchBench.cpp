@@ -73,9 +73,7 @@ std::vector<bench::Figure> measureFetch(const QString& company, int n, int runs)
     // The sheet's stored copy and the user's choices go to this run's own settings.
     const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
-    if (!QFile::copy(company, copy))
-        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    bench::copyCompany(company, copy);
 
     app::ConsoleSheet console(copy);
     console.ui().setQuiet(true);

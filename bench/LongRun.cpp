@@ -1,5 +1,7 @@
 #include "bench/LongRun.h"
 
+#include "host/core/Error.h"
+
 #include <QFile>
 #include <algorithm>
 #include <limits>
@@ -62,6 +64,13 @@ double peakRssMiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void copyCompany(const QString& company, const QString& copy)
+{
+    if (!QFile::copy(company, copy))
+        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace bench

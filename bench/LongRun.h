@@ -59,6 +59,9 @@ private:
     bool m_wasSet;
 };
 
+// A writable copy of an SQLite company at the path, for a run that writes.
+void copyCompany(const QString& company, const QString& copy);
+
 // The peak resident memory of this process so far, in MiB.
 double peakRssMiB();
 

@@ -61,10 +61,8 @@ std::vector<bench::Figure> measureSave(const QString& company, int n)
     const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString sheetCopy = dir.filePath(QStringLiteral("sheet.sqlite"));
     const QString bareCopy = dir.filePath(QStringLiteral("bare.sqlite"));
-    if (!QFile::copy(company, sheetCopy) || !QFile::copy(company, bareCopy))
-        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
-    QFile::setPermissions(sheetCopy, QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(bareCopy, QFile::ReadOwner | QFile::WriteOwner);
+    bench::copyCompany(company, sheetCopy);
+    bench::copyCompany(company, bareCopy);
 
     std::vector<Line> lines;
     double ours = 0;

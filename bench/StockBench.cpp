@@ -26,8 +26,7 @@ int runStockBench(const app::Arguments& args)
     const int n = int(args.number(QStringLiteral("n"), 1, 10'000'000));
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("firma.sqlite"));
-    if (!QFile::copy(company, copy))
-        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
+    bench::copyCompany(company, copy);
 
     host::Session us(host::db::openDatabase(copy));
     host::registerStandardObjects(us);

@@ -53,9 +53,7 @@ std::vector<bench::Figure> measureZeroCount(const QString& company, int lines)
     QTemporaryDir dir;
     const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
-    if (!QFile::copy(company, copy))
-        throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    bench::copyCompany(company, copy);
 
     app::ConsoleSheet console(copy);
     console.ui().setQuiet(true);
