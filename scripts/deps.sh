@@ -25,3 +25,25 @@ build_project() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j"$(nproc)"
 }
+
+# The sanitizers stop a program at the first report, with its stack. The
+# leak check ignores only what tests/sanitizer/lsan.supp names.
+use_sanitizer_options() {
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+}
+
+# build-asan: everything ("all"), or the host and component test programs
+# and the program they start ("core").
+build_sanitized() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTORAGECOUNT_SANITIZE=ON >/dev/null
+  if [ "$1" = core ]; then
+    local targets
+    targets=$(cmake --build build-asan --target help | sed -n 's/^\(test_\(host\|component\)_[a-z_]*\): .*/\1/p')
+    # shellcheck disable=SC2086
+    cmake --build build-asan -j"$(nproc)" --target storagecount $targets
+  else
+    cmake --build build-asan -j"$(nproc)"
+  fi
+}
