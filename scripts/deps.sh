@@ -6,6 +6,7 @@ STORAGECOUNT_PACKAGES=(
   libgtest-dev libgmock-dev
   libsqlite3-dev libpq-dev libxlsxwriter-dev libspdlog-dev libzip-dev libfreexl-dev
   postgresql fonts-dejavu-core xvfb xauth
+  clang libfuzzer-14-dev
 )
 
 ensure_deps() {

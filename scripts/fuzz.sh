@@ -24,6 +24,8 @@ if [ ! -f "tests/fuzz/${target}_fuzz.cpp" ]; then
   exit 2
 fi
 
+source scripts/deps.sh
+ensure_deps
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTORAGECOUNT_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 ninja -C build-fuzz -j"${FUZZ_BUILD_JOBS:-2}" "fuzz_$target" >/dev/null
