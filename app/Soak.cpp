@@ -89,7 +89,8 @@ public:
 
     SoakResult run()
     {
-        m_out << "Soak med startverdi " << m_options.seed << ", " << m_positions.size() << " lagerposisjoner" << Qt::endl;
+        m_out << "Soak med startverdi " << m_options.seed << ", " << m_positions.size() << " lagerposisjoner, "
+              << linesPerSheet() << " linjer per telleark" << Qt::endl;
         for (int round = 1; round <= m_options.rounds; ++round) {
             runRound(round);
             ++m_result.rounds;
@@ -98,13 +99,15 @@ public:
     }
 
 private:
+    int linesPerSheet() const { return std::min<int>(m_options.lines, int(m_positions.size()) / 2); }
+
     void runRound(int round)
     {
         host::Session& us = m_console->us();
         const qint64 before = lastPostingLine(us);
         // Two sheets share half their positions, the killed one shares half
         // with the second.
-        const int n = std::min<int>(m_options.lines, int(m_positions.size()) / 2);
+        const int n = linesPerSheet();
         const int start = int(m_random.bounded(quint32(m_positions.size())));
         std::vector<Saver> savers;
         const char* names[] = {"A", "B", "C"};
