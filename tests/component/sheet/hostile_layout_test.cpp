@@ -50,7 +50,7 @@ TEST_P(HostileLayout, TheSheetOpensTakesTypingAndDraws)
         host::db::storeDemoLayout(us().database(), "StorageCount", "latList", h.list);
     if (!h.messages.isEmpty())
         host::db::storeDemoLayout(us().database(), "StorageCount", "latData", h.messages);
-    open(SheetLayouts::Host);
+    open();
     const int cols = std::min(grid().Cols(), 40);
     for (int col = 1; col <= cols; ++col) {
         (void)grid().type(col, 1, QStringLiteral("abc'\"; 1e400 %1").arg(col));
