@@ -259,6 +259,23 @@ TEST_F(FileReaderTest, UnreadableFilesGiveAMessageNamingTheFile)
     EXPECT_EQ(reader.GetPreviousErrorMsg(), "Ingen fil er angitt.");
 }
 
+// A crafted .xls makes libfreexl read past a buffer: it reads in a process
+// of its own, so this program is unharmed and answers a table or a message.
+TEST_F(FileReaderTest, ACraftedXlsThatUpsetsTheLibraryLeavesTheReaderUnharmed)
+{
+    QelFileReader reader;
+    const QString path = fixtures::testFile("freexl-overread.xls");
+    if (reader.OpenFile(path)) {
+        EXPECT_GT(reader.GetRowCount(), 0);
+    } else {
+        EXPECT_TRUE(reader.GetPreviousErrorMsg().startsWith("Filen " + QDir::toNativeSeparators(path) + " kunne ikke leses: "))
+            << reader.GetPreviousErrorMsg().toStdString();
+    }
+    // The reader goes on reading sound files.
+    ASSERT_TRUE(reader.OpenFile(fixtures::testFile("telling.xls")));
+    EXPECT_GT(reader.GetRowCount(), 1);
+}
+
 TEST_F(FileReaderTest, AFailedReadLeavesNothingOfTheFileBefore)
 {
     QelFileReader reader;
