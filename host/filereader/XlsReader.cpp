@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,11 +205,22 @@ private:
     qsizetype m_at = 0;
 };
 
-QByteArray readAll(int fd)
+// Everything the child sends; stops (and the child is stopped) when it has
+// sent nothing for a minute: a child stuck in the library must not hang the
+// reader.
+QByteArray readAll(int fd, pid_t child)
 {
     QByteArray data;
     char chunk[64 * 1024];
     for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, 60000);
+        if (polled < 0 && errno == EINTR)
+            continue;
+        if (polled == 0) {
+            ::kill(child, SIGKILL);
+            return data;
+        }
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
@@ -241,7 +254,7 @@ void readXls(const QString& path, CellTable& table)
         _exit(0);
     }
     ::close(pipeEnds[1]);
-    const QByteArray data = readAll(pipeEnds[0]);
+    const QByteArray data = readAll(pipeEnds[0], child);
     ::close(pipeEnds[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
