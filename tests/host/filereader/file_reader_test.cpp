@@ -344,6 +344,33 @@ TEST_F(FileReaderTest, RepeatedEmptyRowsAndCellsOfAnOdsSheetCostNothing)
     EXPECT_EQ(reader.GetValue(3, 2), "d  e");
 }
 
+// Repeat counts as large as a number can be: the cells past the last
+// column are left out, and counting on past them must not overflow.
+TEST_F(FileReaderTest, RepeatCountsOfAnOdsSheetBeyondAnyLimit)
+{
+    const QByteArray content =
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+        "<table:table><table:table-row>"
+        "<table:table-cell table:number-columns-repeated=\"9223372036854775807\" office:value-type=\"string\">"
+        "<text:p>a</text:p></table:table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"9223372036854775807\" office:value-type=\"string\">"
+        "<text:p>b</text:p></table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"9223372036854775807\"><table:table-cell/></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"9223372036854775807\"><table:table-cell/></table:table-row>"
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QString path = fixtures::writeZip(dir.filePath("uendelig.ods"),
+                                            {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                             {"content.xml", content}});
+    QelFileReader reader;
+    ASSERT_TRUE(reader.OpenFile(path)) << reader.GetPreviousErrorMsg().toStdString();
+    EXPECT_EQ(reader.GetRowCount(), 1);
+    EXPECT_EQ(reader.GetValue(0, 0), "a");
+    EXPECT_EQ(reader.GetValue(0, 16383), "a");
+    EXPECT_EQ(reader.GetValue(0, 16384), "");
+}
+
 TEST_F(FileReaderTest, InlineStringsAndSparseCellsOfAnXlsxSheet)
 {
     const QByteArray sheet =
