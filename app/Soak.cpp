@@ -278,15 +278,22 @@ private:
             lastCount.insert(r[1].toLongLong(), total);
         }
         qint64 lost = 0, twice = 0, wrong = 0, expected = 0, matched = 0;
+        QStringList whose;
         for (const Saver& saver : savers) {
             expected += qint64(saver.lines.size());
+            qint64 lostHere = 0;
             for (const SheetLine& line : saver.lines) {
                 const int n = timesPosted.value({line.position, line.count.raw()});
-                lost += n == 0;
+                lostHere += n == 0;
                 twice += n > 1;
                 matched += n;
             }
+            if (lostHere > 0)
+                whose << QStringLiteral("%1 av ark %2 (%3 forsøk)").arg(lostHere).arg(saver.name).arg(saver.attempts);
+            lost += lostHere;
         }
+        if (!whose.isEmpty())
+            m_out << "  tapt: " << whose.join(QStringLiteral(", ")) << Qt::endl;
         for (auto it = lastCount.begin(); it != lastCount.end(); ++it) {
             const auto stock = us.db().select(QStringLiteral("select isnull(inn,0) - isnull(ut,0) as stock from c..varelager where id = %1")
                                                   .arg(host::db::numberLiteral(it.key())));
