@@ -120,8 +120,16 @@ TEST_F(FileReaderTest, CsvInEveryEncodingDelimiterAndLineEnd)
     const Encoding encodings[] = {
         {"UTF-8", [](const QString& s) { return s.toUtf8(); }},
         {"UTF-8 with BOM", [](const QString& s) { return "\xEF\xBB\xBF" + s.toUtf8(); }},
-        {"UTF-16 LE", [](const QString& s) { return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(s); }},
-        {"UTF-16 BE", [](const QString& s) { return QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(s); }},
+        {"UTF-16 LE", [](const QString& s) -> QByteArray {
+             // Converted here, while the encoder lives (the conversion only points at it).
+             QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+             return encoder(s);
+         }},
+        {"UTF-16 BE", [](const QString& s) -> QByteArray {
+             // Converted here, while the encoder lives (the conversion only points at it).
+             QStringEncoder encoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+             return encoder(s);
+         }},
         // æøå have the same codes in Windows-1252 as in Latin-1.
         {"Windows-1252", [](const QString& s) { return s.toLatin1(); }},
     };
