@@ -27,12 +27,11 @@ build_project() {
   cmake --build build -j"$(nproc)"
 }
 
-# The sanitizers stop a program at the first report, with its stack. The
-# leak check ignores only what tests/sanitizer/lsan.supp names.
+# The sanitizers stop a program at the first report, with its stack; leaks
+# are reports too.
 use_sanitizer_options() {
-  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 }
 
 # build-asan: everything ("all"), or the host and component test programs
