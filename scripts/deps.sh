@@ -40,7 +40,8 @@ build_sanitized() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTORAGECOUNT_SANITIZE=ON >/dev/null
   if [ "$1" = core ]; then
     local targets
-    targets=$(cmake --build build-asan --target help | sed -n 's/^\(test_\(host\|component\)_[a-z_]*\): .*/\1/p')
+    # One program per folder of tests (see CMakeLists.txt).
+    targets=$(find tests/host tests/component -name '*_test.cpp' -printf '%h\n' | sort -u | sed 's|^tests/|test_|; s|/|_|g')
     # shellcheck disable=SC2086
     cmake --build build-asan -j"$(nproc)" --target storagecount $targets
   else
