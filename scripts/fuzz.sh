@@ -47,7 +47,8 @@ echo "fuzz_$target: $seconds s"
   echo "fuzz_$target fant en feil: $(ls "$findings")" >&2
   exit 1
 }
-grep -E '^(stat::number_of_executed_units|stat::new_units_added|#[0-9]+ *DONE)' "build-fuzz/fuzz_$target.log" || true
+# The last figures are the fuzzer's own (a child process prints its copy's too).
+grep -E '^stat::(number_of_executed_units|new_units_added)' "build-fuzz/fuzz_$target.log" | tail -n 2 || true
 # The .xls reader runs libfreexl in a child process; what the sanitizer finds
 # there stops only the child (and leaves an input in findings).
 contained=$(grep -c '^==[0-9]*==ERROR' "build-fuzz/fuzz_$target.log" || true)
