@@ -35,9 +35,11 @@ int hold(const app::Arguments& args)
     const qint32 kind = args.positional(0).toInt(&ok);
     if (!ok)
         throw app::UsageError(QStringLiteral("TYPE må være en låstype som 10001, ikke «%1»").arg(args.positional(0)));
-    const double seconds = args.value(QStringLiteral("seconds")).toDouble(&ok);
-    if (!ok || seconds < 0)
-        throw app::UsageError(QStringLiteral("--seconds må være et tall av sekunder"));
+    // A day at most: "nan", "inf" or 1e300 would not fit the timer.
+    const QString secondsText = args.value(QStringLiteral("seconds"));
+    const double seconds = secondsText.toDouble(&ok);
+    if (!ok || !(seconds >= 0 && seconds <= 86400))
+        throw app::UsageError(QStringLiteral("--seconds må være et antall sekunder fra 0 til 86400, ikke «%1»").arg(secondsText));
     const QString description = args.value(QStringLiteral("description"));
 
     auto us = openCompany(args);

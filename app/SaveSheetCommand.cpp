@@ -20,8 +20,13 @@ int runSaveSheet(const app::Arguments& args)
     if (lines == 0)
         return 0;
     sheet.Save();
-    if (!sheet.lastError().isEmpty())
+    if (!sheet.lastError().isEmpty()) {
+        // A failed save lets the stored copy go, but without a window that
+        // copy is all there is of the lines not yet posted: store the sheet
+        // again, what was posted marked, for the next savesheet to finish.
+        sheet.p_StoreSheet();
         throw host::Error(sheet.lastError());
+    }
     return 0;
 }
 

@@ -143,8 +143,9 @@ FormView* QtUi::makeView(component::Form& form, component::Form* owner)
         parent = dialogParent();
     FormView* view = createView(form, parent);
     m_views.insert(&form, view);
-    QObject::connect(view, &QObject::destroyed, &m_viewsGuard, [this, key = &form, view] {
-        if (m_views.value(key) == nullptr || m_views.value(key) == view)
+    QObject::connect(view, &QObject::destroyed, &m_viewsGuard, [this, key = &form, object = static_cast<QObject*>(view)] {
+        const QPointer<QObject> current = m_views.value(key);
+        if (current.isNull() || current == object)
             m_views.remove(key);
     });
     view->place();
@@ -243,6 +244,10 @@ std::unique_ptr<component::InputPanel> QtUi::createInputPanel(component::InputPa
     return std::make_unique<QtInputPanel>(events, *this);
 }
 
-FormView* QtUi::viewOf(const component::Form& form) const { return m_views.value(&form).data(); }
+FormView* QtUi::viewOf(const component::Form& form) const
+{
+    // qobject_cast: a view being destroyed is no longer a FormView.
+    return qobject_cast<FormView*>(m_views.value(&form).data());
+}
 
 } // namespace gui

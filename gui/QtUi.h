@@ -41,7 +41,9 @@ private:
     FormView* makeView(component::Form& form, component::Form* owner);
     QWidget* dialogParent() const;
 
-    QHash<const component::Form*, QPointer<FormView>> m_views;
+    // Held as QObject: a view's destroyed() comes while ~QWidget runs, when
+    // it is no longer a FormView and must not be read as one.
+    QHash<const component::Form*, QPointer<QObject>> m_views;
     // Context of the views' clean-up: a view that outlives this Ui must not
     // reach back into it.
     QObject m_viewsGuard;

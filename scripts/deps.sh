@@ -7,6 +7,7 @@ STORAGECOUNT_PACKAGES=(
   libgtest-dev libgmock-dev
   libsqlite3-dev libpq-dev libxlsxwriter-dev libspdlog-dev libzip-dev libfreexl-dev
   postgresql fonts-dejavu-core xvfb xauth
+  clang libfuzzer-14-dev
 )
 
 ensure_deps() {
@@ -28,4 +29,26 @@ build_project() {
   local targets=()
   [ $# -eq 0 ] || targets=(--target "$@")
   cmake --build build -j"$(nproc)" "${targets[@]}"
+}
+
+# The sanitizers stop a program at the first report, with its stack; leaks
+# are reports too.
+use_sanitizer_options() {
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+}
+
+# build-asan: everything ("all"), or the host and component test programs
+# and the program they start ("core").
+build_sanitized() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTORAGECOUNT_SANITIZE=ON >/dev/null
+  if [ "$1" = core ]; then
+    local targets
+    # One program per folder of tests (see CMakeLists.txt).
+    targets=$(find tests/host tests/component -name '*_test.cpp' -printf '%h\n' | sort -u | sed 's|^tests/|test_|; s|/|_|g')
+    # shellcheck disable=SC2086
+    cmake --build build-asan -j"$(nproc)" --target storagecount $targets
+  else
+    cmake --build build-asan -j"$(nproc)"
+  fi
 }

@@ -69,34 +69,38 @@ void PostingMarks::ClearPending()
 
 void PostingMarks::Settle(host::Session& us, const std::function<qint32(int row)>& positionOf)
 {
-    // Count lines posted after each point, by stock position. Every save
-    // writes one point for all its lines; the save that holds the count lock
-    // is the only one posting counts.
-    std::map<qint64, QHash<qint32, qint64>> postedAfter;
+    // Count lines posted after each point, by stock position and count: a
+    // line's record was posted when its position got a count line of its
+    // count. The count matters: while the count lock was let go (a pause, a
+    // cut-off save) another save may have counted the same position.
+    std::map<qint64, QHash<QPair<qint32, qint64>, qint64>> postedAfter;
     for (int row = 1; row <= m_sheet.RowCount(); ++row) {
         const QString m = mark(row);
         if (!m.startsWith(Pending))
             continue;
         bool ok = false;
         const qint64 point = parts(m).first.toLongLong(&ok);
-        if (!ok) {
+        const std::optional<host::Amount> count = host::Amount::parse(parts(m).second.trimmed());
+        if (!ok || !count) {
             m_sheet.setCell(row, m_column, QString());
             continue;
         }
         if (!postedAfter.contains(point)) {
-            QHash<qint32, qint64>& counts = postedAfter[point];
+            auto& counts = postedAfter[point];
             const host::db::Rows rows = us.db().select(
-                (QStringLiteral("select varelagerid, count(*) as n from c..leveringslinje"
+                (QStringLiteral("select varelagerid, Total, count(*) as n from c..leveringslinje"
                                " where id > %1 and pickid in ")
-            + host::stock::countPickIds() + QStringLiteral(" group by varelagerid"))
+                 + host::stock::countPickIds() + QStringLiteral(" group by varelagerid, Total"))
                     .arg(host::db::numberLiteral(point)));
             for (const QVariantList& r : rows.rows)
-                counts.insert(qint32(r.at(0).toLongLong()), r.at(1).toLongLong());
+                counts[{qint32(r.at(0).toLongLong()), host::Amount::fromVariant(r.at(1)).value_or(host::Amount()).raw()}] +=
+                    r.at(2).toLongLong();
         }
-        QHash<qint32, qint64>& counts = postedAfter[point];
+        auto& counts = postedAfter[point];
         const qint32 position = positionOf(row);
-        if (position > 0 && counts.value(position) > 0) {
-            --counts[position];
+        const QPair<qint32, qint64> key{position, count->raw()};
+        if (position > 0 && counts.value(key) > 0) {
+            --counts[key];
             m_sheet.setCell(row, SheetLines::StockIdColumn, QString::number(position));
             SetPosted(row, QString::number(position), parts(m).second);
         } else {

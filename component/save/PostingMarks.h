@@ -32,9 +32,9 @@ public:
     // Drops every pending mark (the save knows exactly what it posted).
     void ClearPending();
 
-    // Settles pending marks: the stock positions that got count lines after
-    // the point had the records of their first pending lines, in sheet
-    // order, posted. positionOf gives a line's stock position (0 for none);
+    // Settles pending marks: a line whose stock position got a count line of
+    // the line's count after the point had its record posted (each such
+    // count line settles one line, in sheet order). positionOf gives a line's stock position (0 for none);
     // a settled line gets its position in data column 1.
     void Settle(host::Session& us, const std::function<qint32(int row)>& positionOf);
 

@@ -10,14 +10,14 @@ namespace host {
 namespace {
 constexpr int64_t MaxUnits = std::numeric_limits<int64_t>::max() / Amount::Scale - 1;
 
-int64_t roundedQuotient(__int128 num, __int128 den)
+__int128 roundedQuotient(__int128 num, __int128 den)
 {
     if (den < 0) { num = -num; den = -den; }
     __int128 q = num / den;
     __int128 r = num % den;
     if (2 * (r < 0 ? -r : r) >= den)
         q += (num < 0) ? -1 : 1;
-    return int64_t(q);
+    return q;
 }
 } // namespace
 
@@ -124,14 +124,14 @@ QString Amount::toString(QChar decimal) const
 
 Amount Amount::operator*(Amount o) const
 {
-    return Amount(roundedQuotient(__int128(m_raw) * o.m_raw, Scale));
+    return Amount(checkedRaw(roundedQuotient(__int128(m_raw) * o.m_raw, Scale)));
 }
 
 Amount Amount::operator/(Amount o) const
 {
     if (o.m_raw == 0)
         return Amount();
-    return Amount(roundedQuotient(__int128(m_raw) * Scale, o.m_raw));
+    return Amount(checkedRaw(roundedQuotient(__int128(m_raw) * Scale, o.m_raw)));
 }
 
 } // namespace host

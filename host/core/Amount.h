@@ -1,4 +1,6 @@
 #pragma once
+#include "host/core/Error.h"
+
 #include <QString>
 #include <QVariant>
 #include <compare>
@@ -36,17 +38,30 @@ public:
     QString toString(QChar decimal) const;
 
     constexpr auto operator<=>(const Amount&) const = default;
-    constexpr Amount operator+(Amount o) const { return Amount(m_raw + o.m_raw); }
-    constexpr Amount operator-(Amount o) const { return Amount(m_raw - o.m_raw); }
-    constexpr Amount operator-() const { return Amount(-m_raw); }
-    Amount& operator+=(Amount o) { m_raw += o.m_raw; return *this; }
-    Amount& operator-=(Amount o) { m_raw -= o.m_raw; return *this; }
+    // Sums, differences and products past the range raise host::Error
+    // rather than wrap around: a typed 922337203685476 less a negative
+    // book stock must not post a negative difference.
+    constexpr Amount operator+(Amount o) const { return Amount(checkedRaw(__int128(m_raw) + o.m_raw)); }
+    constexpr Amount operator-(Amount o) const { return Amount(checkedRaw(__int128(m_raw) - o.m_raw)); }
+    constexpr Amount operator-() const { return Amount(checkedRaw(-__int128(m_raw))); }
+    Amount& operator+=(Amount o) { return *this = *this + o; }
+    Amount& operator-=(Amount o) { return *this = *this - o; }
     // Products and quotients round half away from zero to four decimals.
     Amount operator*(Amount o) const;
     Amount operator/(Amount o) const; // division by zero gives 0
 
 private:
     explicit constexpr Amount(int64_t raw) : m_raw(raw) {}
+    static constexpr int64_t checkedRaw(__int128 raw)
+    {
+        if (raw > INT64_MAX || raw < -INT64_MAX)
+            outOfRange();
+        return int64_t(raw);
+    }
+    [[noreturn]] static void outOfRange()
+    {
+        throw Error(QStringLiteral("Tallet blir for stort (største tall er 922337203685477,5807)"));
+    }
     int64_t m_raw = 0;
 };
 

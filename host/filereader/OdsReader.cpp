@@ -15,11 +15,13 @@ const QLatin1String TableNs("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QLatin1String OfficeNs("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 const QLatin1String TextNs("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 
-qsizetype repeated(const QXmlStreamAttributes& a, QLatin1String name)
+// A repeat count, at most one past what the table can hold: a larger one
+// fills the table all the same, and adding such counts up must not overflow.
+qsizetype repeated(const QXmlStreamAttributes& a, QLatin1String name, qsizetype limit)
 {
     bool ok = false;
     const qsizetype n = a.value(TableNs, name).toLongLong(&ok);
-    return ok && n > 1 ? n : 1;
+    return ok && n > 1 ? std::min(n, limit + 1) : 1;
 }
 
 // The text a cell shows: its paragraphs on lines of their own, with the
@@ -101,7 +103,7 @@ public:
 private:
     void readRow(QXmlStreamReader& xml)
     {
-        const qsizetype rowRepeat = repeated(xml.attributes(), QLatin1String("number-rows-repeated"));
+        const qsizetype rowRepeat = repeated(xml.attributes(), QLatin1String("number-rows-repeated"), CellTable::MaxRows);
         // Each value's text is kept once, however often it repeats.
         struct Cell {
             qsizetype column;
@@ -116,7 +118,7 @@ private:
                 break; // the row's end
             if (token != QXmlStreamReader::StartElement)
                 continue;
-            const qsizetype cellRepeat = repeated(xml.attributes(), QLatin1String("number-columns-repeated"));
+            const qsizetype cellRepeat = repeated(xml.attributes(), QLatin1String("number-columns-repeated"), CellTable::MaxColumn);
             const QString value = cellValue(xml);
             if (!value.isEmpty()) {
                 const QByteArray utf8 = value.toUtf8();

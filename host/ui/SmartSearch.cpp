@@ -101,7 +101,10 @@ std::vector<qTemplate::Row> qTemplate::p_Units(const QString& typed) const
         units.emplace_back(r.at(0).toString().trimmed(), amountText(r.at(1)));
 
     std::vector<Row> found;
-    for (const auto& [unit, size] : units) {
+    for (const auto& entry : units) {
+        // Named, not a structured binding: clang 14 (the fuzz build) cannot capture one.
+        const QString& unit = entry.first;
+        const QString& size = entry.second;
         if (unit.isEmpty() || !unit.contains(typed, Qt::CaseInsensitive))
             continue;
         const bool known = std::any_of(found.begin(), found.end(), [&unit](const Row& row) {

@@ -37,7 +37,7 @@ TEST(CommandLine, TheHelpListsEveryCommand)
     for (const char* command : {"bench all", "bench export", "bench fetch", "bench import", "bench readfile",
                                 "bench recompute", "bench save", "bench scale", "bench statements", "bench stock",
                                 "bench terminal", "bench texttable", "bench zerocount", "demo", "export", "fetch",
-                                "griddemo", "import", "lock hold", "lock list", "savesheet", "sql", "terminal",
+                                "griddemo", "import", "lock hold", "lock list", "savesheet", "soak", "sql", "terminal",
                                 "zerocount"})
         EXPECT_TRUE(listed.contains(QString::fromLatin1(command))) << command;
 }
@@ -98,6 +98,11 @@ TEST(CommandLine, BadUsageIsRefusedInOneLineNamingWhatIsWrong)
         {{"sql", "--db", company}, "mangler SETNING"},
         {{"lock", "hold", "ordre", "--db", company}, "TYPE må være en låstype som 10001, ikke «ordre»"},
         {{"lock", "hold", "10001", "--seconds", "--db", company}, "--seconds mangler verdien S"},
+        {{"lock", "hold", "10001", "--seconds", "nan", "--db", company}, "--seconds må være et antall sekunder fra 0 til 86400, ikke «nan»"},
+        {{"lock", "hold", "10001", "--seconds", "1e300", "--db", company}, "--seconds må være et antall sekunder fra 0 til 86400, ikke «1e300»"},
+        {{"lock", "hold", "10001", "--seconds", "-1", "--db", company}, "--seconds må være et antall sekunder fra 0 til 86400, ikke «-1»"},
+        {{"soak", "--rounds", "0", "--db", company}, "--rounds må være et helt tall fra 1 til 100000, ikke «0»"},
+        {{"soak", "--rounds", "2"}, "mangler --db FIRMA"},
         {{"lock", "grab"}, "ukjent kommando «lock grab»"},
         {{"tell"}, "ukjent kommando «tell»"},
         {{"--dbb", company}, "ukjent valg --dbb"},

@@ -180,4 +180,26 @@ TEST(QtUiLifetime, AViewThatOutlivesItsUiGoesQuietly)
     EXPECT_TRUE(view.isNull());
 }
 
+// While a view is being destroyed it is a plain QWidget: the Ui must not
+// hand it out, nor read it, as a FormView (a child going with it asks).
+TEST(QtUiLifetime, AViewBeingDestroyedIsNoLongerItsFormsView)
+{
+    gui::QtUi ui;
+    component::frmBuzy buzy(ui);
+    buzy.Show(nullptr);
+    gui::FormView* view = ui.viewOf(buzy);
+    ASSERT_NE(view, nullptr);
+    auto* child = new QWidget(view);
+    int asked = 0;
+    const auto ask = [&] {
+        ++asked;
+        EXPECT_EQ(ui.viewOf(buzy), nullptr);
+    };
+    QObject::connect(child, &QObject::destroyed, ask);
+    QObject::connect(view, &QObject::destroyed, ask);
+    delete view;
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ui.viewOf(buzy), nullptr);
+}
+
 } // namespace

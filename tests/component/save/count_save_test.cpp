@@ -238,6 +238,38 @@ TEST_F(CountSave, ASaveCutOffHalfWayIsFinishedFromTheStoredSheetWithoutPostingAL
     EXPECT_EQ(stored(), "");
 }
 
+// While the cut-off save lay stored, another count posted one of its
+// positions not yet posted: that count line is the other's, not this one's.
+TEST_F(CountSave, ACountOfAnotherSaveAfterTheCutOffIsNotTakenForTheLinesOwn)
+{
+    line(1, "1001", 1, 1, "70");
+    line(2, "2001", 1, 3, "390");
+    QString leftBehind;
+    postings.before = [&](int call) {
+        if (call == 2)
+            leftBehind = stored();
+    };
+    postings.refuseAt = 2;
+    postings.refusal = "borte";
+    sheet().Save();
+    ASSERT_FALSE(leftBehind.isEmpty());
+    host::settings::SettingsStore().write("qTally", sheet().storedSheetSection(), "ListData", leftBehind);
+
+    const auto other = company.openSession();
+    const auto stock = other->create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
+    ASSERT_TRUE(stock->AdjustStorage("4\x06" "0\x06" "395"));
+
+    postings = {};
+    open();
+    sheet().Save();
+
+    EXPECT_EQ(postings.records, QStringList({"4|-5|390"}));
+    EXPECT_EQ(countLines(4), 2);
+    EXPECT_EQ(company.innMinusUt(4), Amount::fromUnits(390));
+    EXPECT_EQ(countLines(1), 1);
+    EXPECT_EQ(stored(), "");
+}
+
 TEST_F(CountSave, OnlyTheCreatedLocationsNoLineUsesAreDeleted)
 {
     const qint32 counted = sheet().p_CreateLocation("X-01", 1, true);

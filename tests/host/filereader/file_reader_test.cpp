@@ -120,8 +120,16 @@ TEST_F(FileReaderTest, CsvInEveryEncodingDelimiterAndLineEnd)
     const Encoding encodings[] = {
         {"UTF-8", [](const QString& s) { return s.toUtf8(); }},
         {"UTF-8 with BOM", [](const QString& s) { return "\xEF\xBB\xBF" + s.toUtf8(); }},
-        {"UTF-16 LE", [](const QString& s) { return QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(s); }},
-        {"UTF-16 BE", [](const QString& s) { return QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(s); }},
+        {"UTF-16 LE", [](const QString& s) -> QByteArray {
+             // Converted here, while the encoder lives (the conversion only points at it).
+             QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+             return encoder(s);
+         }},
+        {"UTF-16 BE", [](const QString& s) -> QByteArray {
+             // Converted here, while the encoder lives (the conversion only points at it).
+             QStringEncoder encoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+             return encoder(s);
+         }},
         // æøå have the same codes in Windows-1252 as in Latin-1.
         {"Windows-1252", [](const QString& s) { return s.toLatin1(); }},
     };
@@ -259,6 +267,23 @@ TEST_F(FileReaderTest, UnreadableFilesGiveAMessageNamingTheFile)
     EXPECT_EQ(reader.GetPreviousErrorMsg(), "Ingen fil er angitt.");
 }
 
+// A crafted .xls makes libfreexl read past a buffer: it reads in a process
+// of its own, so this program is unharmed and answers a table or a message.
+TEST_F(FileReaderTest, ACraftedXlsThatUpsetsTheLibraryLeavesTheReaderUnharmed)
+{
+    QelFileReader reader;
+    const QString path = fixtures::testFile("freexl-overread.xls");
+    if (reader.OpenFile(path)) {
+        EXPECT_GT(reader.GetRowCount(), 0);
+    } else {
+        EXPECT_TRUE(reader.GetPreviousErrorMsg().startsWith("Filen " + QDir::toNativeSeparators(path) + " kunne ikke leses: "))
+            << reader.GetPreviousErrorMsg().toStdString();
+    }
+    // The reader goes on reading sound files.
+    ASSERT_TRUE(reader.OpenFile(fixtures::testFile("telling.xls")));
+    EXPECT_GT(reader.GetRowCount(), 1);
+}
+
 TEST_F(FileReaderTest, AFailedReadLeavesNothingOfTheFileBefore)
 {
     QelFileReader reader;
@@ -325,6 +350,33 @@ TEST_F(FileReaderTest, RepeatedEmptyRowsAndCellsOfAnOdsSheetCostNothing)
     EXPECT_EQ(reader.GetValue(3, 0), "b  c");
     EXPECT_EQ(reader.GetValue(3, 1), "d  e");
     EXPECT_EQ(reader.GetValue(3, 2), "d  e");
+}
+
+// Repeat counts as large as a number can be: the cells past the last
+// column are left out, and counting on past them must not overflow.
+TEST_F(FileReaderTest, RepeatCountsOfAnOdsSheetBeyondAnyLimit)
+{
+    const QByteArray content =
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+        "<table:table><table:table-row>"
+        "<table:table-cell table:number-columns-repeated=\"9223372036854775807\" office:value-type=\"string\">"
+        "<text:p>a</text:p></table:table-cell>"
+        "<table:table-cell table:number-columns-repeated=\"9223372036854775807\" office:value-type=\"string\">"
+        "<text:p>b</text:p></table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"9223372036854775807\"><table:table-cell/></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"9223372036854775807\"><table:table-cell/></table:table-row>"
+        "</table:table></office:spreadsheet></office:body></office:document-content>";
+    const QString path = fixtures::writeZip(dir.filePath("uendelig.ods"),
+                                            {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                                             {"content.xml", content}});
+    QelFileReader reader;
+    ASSERT_TRUE(reader.OpenFile(path)) << reader.GetPreviousErrorMsg().toStdString();
+    EXPECT_EQ(reader.GetRowCount(), 1);
+    EXPECT_EQ(reader.GetValue(0, 0), "a");
+    EXPECT_EQ(reader.GetValue(0, 16383), "a");
+    EXPECT_EQ(reader.GetValue(0, 16384), "");
 }
 
 TEST_F(FileReaderTest, InlineStringsAndSparseCellsOfAnXlsxSheet)

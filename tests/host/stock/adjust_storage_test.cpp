@@ -149,6 +149,17 @@ TEST_F(AdjustStorage, AFailureHalfWayLeavesNeitherLineNorFigures)
     EXPECT_EQ(snapshot(), before);
 }
 
+// The largest count a cell takes, less a negative book stock, does not fit:
+// refused with a message, not posted as a wrapped-around difference.
+TEST_F(AdjustStorage, ACountWhoseDifferenceDoesNotFitIsRefused)
+{
+    ASSERT_LT(company.innMinusUt(3), Amount());
+    const QString before = snapshot();
+    EXPECT_FALSE(stock->AdjustStorage(record({"3", "0", "922337203685476"})));
+    EXPECT_TRUE(stock->m_error().contains("for stort")) << stock->m_error().toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
+
 TEST_F(AdjustStorage, TheErrorOfARefusalIsClearedByTheNextSuccess)
 {
     EXPECT_FALSE(stock->AdjustStorage(record({"999", "1", "1"})));
