@@ -1,6 +1,7 @@
 #include "app/ConsoleSheet.h"
 #include "bench/BareDriver.h"
 #include "bench/Bench.h"
+#include "bench/SheetOnCopy.h"
 #include "component/filter/FilterChoice.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
@@ -69,14 +70,8 @@ qint64 bareSelect(bench::BareDriver& driver, const FilterChoice& choice)
 // alone; the best of a few runs each.
 std::vector<bench::Figure> measureFetch(const QString& company, int n, int runs)
 {
-    QTemporaryDir dir;
-    // The sheet's stored copy and the user's choices go to this run's own settings.
-    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-    const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
-    bench::copyCompany(company, copy);
-
-    app::ConsoleSheet console(copy);
-    console.ui().setQuiet(true);
+    bench::SheetOnCopy run(company);
+    app::ConsoleSheet& console = run.console();
     component::frmCount& sheet = console.sheet();
     const FilterChoice choice = pickSelection(console.us(), n);
     auto driver = bench::BareDriver::on(console.us().database());

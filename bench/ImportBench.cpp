@@ -1,6 +1,7 @@
 #include "app/ConsoleSheet.h"
 #include "bench/BareDriver.h"
 #include "bench/Bench.h"
+#include "bench/SheetOnCopy.h"
 #include "bench/ImportLookups.h"
 #include "component/common/SubMini.h"
 #include "component/import/FileReader.h"
@@ -76,19 +77,13 @@ double readAlone(const QString& path)
 // as bare prepared statements, and the file read alone as .csv and .xlsx.
 std::vector<bench::Figure> measureImport(const QString& company, int n)
 {
-    QTemporaryDir dir;
-    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-    const bench::EnvScope temporary("TMPDIR", dir.path().toUtf8());
-    const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
-    bench::copyCompany(company, copy);
-
-    app::ConsoleSheet console(copy);
-    console.ui().setQuiet(true);
+    bench::SheetOnCopy run(company);
+    app::ConsoleSheet& console = run.console();
     component::frmCount& sheet = console.sheet();
     auto driver = bench::BareDriver::on(console.us().database());
     const std::vector<FileRow> rows = pickRows(console.us(), n);
-    const QString csv = dir.filePath(QStringLiteral("telling.csv"));
-    const QString xlsx = dir.filePath(QStringLiteral("telling.xlsx"));
+    const QString csv = run.filePath(QStringLiteral("telling.csv"));
+    const QString xlsx = run.filePath(QStringLiteral("telling.xlsx"));
     writeCsv(csv, rows);
     writeXlsx(xlsx, rows);
 

@@ -1,6 +1,7 @@
 #include "app/ConsoleSheet.h"
 #include "bench/BareDriver.h"
 #include "bench/Bench.h"
+#include "bench/SheetOnCopy.h"
 #include "bench/ImportLookups.h"
 #include "component/import/TerminalAnswers.h"
 #include "component/sheet/frmCount.h"
@@ -45,19 +46,13 @@ void writeDropFolder(const QString& folder, const std::vector<FileRow>& rows, in
 // as bare prepared statements, and the folder read alone.
 std::vector<bench::Figure> measureTerminal(const QString& company, int n)
 {
-    QTemporaryDir dir;
-    const bench::EnvScope settingsDir("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-    const bench::EnvScope temporary("TMPDIR", dir.path().toUtf8());
-    const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
-    bench::copyCompany(company, copy);
-
-    app::ConsoleSheet console(copy);
-    console.ui().setQuiet(true);
+    bench::SheetOnCopy run(company);
+    app::ConsoleSheet& console = run.console();
     component::frmCount& sheet = console.sheet();
     auto driver = bench::BareDriver::on(console.us().database());
     const std::vector<FileRow> rows = bench::pickRows(console.us(), n);
     host::terminal::TerminalSettings settings;
-    settings.folder = dir.filePath(QStringLiteral("terminal"));
+    settings.folder = run.filePath(QStringLiteral("terminal"));
     host::settings::SettingsStore store;
     settings.save(store);
     writeDropFolder(settings.folder, rows, 4);

@@ -1,6 +1,7 @@
 #include "app/ConsoleSheet.h"
 #include "bench/BareDriver.h"
 #include "bench/Bench.h"
+#include "bench/SheetOnCopy.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
@@ -50,13 +51,8 @@ QString dateText(const QDate& date) { return date.toString(QStringLiteral("dd.MM
 // table or the sheet. The best of a few runs each, all on a warm file.
 std::vector<bench::Figure> measureZeroCount(const QString& company, int lines)
 {
-    QTemporaryDir dir;
-    const bench::EnvScope settings("STORAGECOUNT_CONFIG_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-    const QString copy = dir.filePath(QStringLiteral("company.sqlite"));
-    bench::copyCompany(company, copy);
-
-    app::ConsoleSheet console(copy);
-    console.ui().setQuiet(true);
+    bench::SheetOnCopy run(company);
+    app::ConsoleSheet& console = run.console();
     component::frmCount& sheet = console.sheet();
     host::Session& us = console.us();
     auto driver = bench::BareDriver::on(us.database());
