@@ -120,6 +120,23 @@ QString unknownOption(const QString& name, const QStringList& args)
     return QStringLiteral("ukjent valg --%1").arg(name);
 }
 
+// A value left blank ("--group ''") would silently mean "not given", and of
+// a value given twice only the last would count.
+std::optional<QString> blankOrRepeatedValue(const QCommandLineParser& parser, const Command& command)
+{
+    for (const QCommandLineOption& option : command.options) {
+        const QString name = option.names().first();
+        if (option.valueName().isEmpty() || !parser.isSet(name))
+            continue;
+        const QStringList given = parser.values(name);
+        if (given.size() > 1)
+            return QStringLiteral("--%1 er gitt flere ganger").arg(name);
+        if (given.first().trimmed().isEmpty())
+            return QStringLiteral("--%1 mangler verdien %2").arg(name, option.valueName());
+    }
+    return std::nullopt;
+}
+
 // Parses `args` (the words after the command's name) into `parser`; the
 // refusal as one line, or nothing when the command may run.
 std::optional<QString> parse(QCommandLineParser& parser, const Command& command, const QStringList& args)
@@ -136,6 +153,8 @@ std::optional<QString> parse(QCommandLineParser& parser, const Command& command,
     }
     if (parser.isSet(HelpOption))
         return std::nullopt;
+    if (auto refusal = blankOrRepeatedValue(parser, command))
+        return refusal;
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > command.positionals.size())
         return QStringLiteral("uventet argument «%1»").arg(positional.at(command.positionals.size()));
@@ -212,8 +231,7 @@ int groupHelp(const QString& group, const QStringList& args)
 {
     const bool asked = args.size() == 2 && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"));
     if (!asked && args.size() > 1) {
-        QTextStream(stderr) << "Feil: ukjent kommando «" << group << ' ' << args.at(1) << "» (storagecount " << group
-                            << " --help viser kommandoene)\n";
+        printError(QStringLiteral("ukjent kommando «%1 %2» (storagecount %1 --help viser kommandoene)").arg(group, args.at(1)));
         return 2;
     }
     QTextStream out(asked ? stdout : stderr);
@@ -226,7 +244,7 @@ int refuse(const Command& command, const QString& reason)
 {
     const QString help = command.name.isEmpty() ? QStringLiteral("storagecount --help")
                                                 : QStringLiteral("storagecount %1 --help").arg(command.name);
-    QTextStream(stderr) << "Feil: " << reason << " (" << help << " viser valgene)\n";
+    printError(QStringLiteral("%1 (%2 viser valgene)").arg(reason, help));
     return 2;
 }
 
@@ -236,8 +254,11 @@ int runChecked(const Command& command, const QCommandLineParser& parser)
         return command.run(Arguments(parser));
     } catch (const UsageError& e) {
         return refuse(command, QString::fromUtf8(e.what()));
+    } catch (const InputError& e) {
+        printError(QString::fromUtf8(e.what()));
+        return 2;
     } catch (const std::exception& e) {
-        QTextStream(stderr) << "Feil: " << QString::fromUtf8(e.what()) << "\n";
+        printError(QString::fromUtf8(e.what()));
         return 1;
     }
 }
@@ -253,6 +274,8 @@ bool mayHoldQtOptions(const QStringList& args)
 }
 
 } // namespace
+
+void printError(const QString& text) { QTextStream(stderr) << "Feil: " << text << Qt::endl; }
 
 CommandRegistrar::CommandRegistrar(Command command)
 {
@@ -272,8 +295,7 @@ int runCommandLine(int& argc, char** argv)
     if (!found.command && !found.group.isEmpty())
         return groupHelp(found.group, args);
     if (!found.command) {
-        QTextStream(stderr) << "Feil: ukjent kommando «" << args.first()
-                            << "» (storagecount --help viser kommandoene)\n";
+        printError(QStringLiteral("ukjent kommando «%1» (storagecount --help viser kommandoene)").arg(args.first()));
         return 2;
     }
     const Command& command = *found.command;

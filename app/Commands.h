@@ -16,6 +16,17 @@ public:
     explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
+// Input that is well formed but cannot be used: a file that cannot be read,
+// a storage or user the company does not have. One line, exit code 2, no
+// pointer to --help (the options were right).
+class InputError : public std::runtime_error {
+public:
+    explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Every error line of every command: "Feil: <text>" on stderr.
+void printError(const QString& text);
+
 // The options and arguments a command was started with, already checked
 // against what it declared.
 class Arguments {

@@ -1,17 +1,16 @@
 #include "app/ConsoleSheet.h"
+#include "app/CompanyLookups.h"
 
 #include "component/common/DateFormat.h"
 #include "component/sheet/frmCount.h"
-#include "host/StandardObjects.h"
 #include "host/session/Session.h"
 #include "host/ui/MenuService.h"
 
 namespace app {
 
 ConsoleSheet::ConsoleSheet(const QString& company, const QString& userName)
-    : m_session(std::make_unique<host::Session>(host::db::openDatabase(company), host::SessionOptions{userName, {}}))
+    : m_session(openSession(company, userName))
 {
-    host::registerStandardObjects(*m_session);
     m_session->registerObject(QString::fromLatin1(host::ui::qribbonhandler::ProgId),
                               [] { return std::make_unique<host::ui::qribbonhandler>(); });
     m_sheet = std::make_unique<component::frmCount>(m_ui);

@@ -1,10 +1,12 @@
 #include "app/ConsoleUi.h"
+#include "app/Commands.h"
 
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
 #include "component/common/InputPanel.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace app {
 
@@ -37,16 +39,24 @@ protected:
     void fieldChanged(int) override {}
     QPoint screenPos(int) const override { return {}; }
 };
+QString oneLine(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    return QString(text).replace(breaks, QStringLiteral(" ")).trimmed();
+}
 } // namespace
 
 ConsoleUi::ConsoleUi() : m_out(stdout) {}
 
-component::MsgAnswer ConsoleUi::MsgBox(const QString& text, component::MsgButtons buttons, component::MsgIcon,
+component::MsgAnswer ConsoleUi::MsgBox(const QString& text, component::MsgButtons buttons, component::MsgIcon icon,
                                        const QString& title)
 {
     const QString shown = QStringLiteral("[%1] %2").arg(title, text);
     m_messages << shown;
-    if (!m_quiet)
+    // A failure box is an error line of the command, like its own.
+    if (!m_quiet && icon == component::MsgIcon::Critical)
+        printError(oneLine(text));
+    else if (!m_quiet)
         m_out << shown << Qt::endl;
     switch (buttons) {
     case component::MsgButtons::OK: return component::MsgAnswer::OK;

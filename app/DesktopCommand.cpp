@@ -4,7 +4,6 @@
 #include "app/MainWindow.h"
 
 #include <QFileInfo>
-#include <QTextStream>
 
 namespace {
 
@@ -22,7 +21,7 @@ int runDesktop(const app::Arguments& args)
 {
     const QString target = args.company();
     if (!args.isSet(QStringLiteral("db")) && !ensureDemoCompany(target)) {
-        QTextStream(stderr) << "Feil: kunne ikke lage demofirmaet i " << target << "\n";
+        app::printError(QStringLiteral("kunne ikke lage demofirmaet i ") + target);
         return 1;
     }
     return app::runDesktop(target, args.user(), args.value(QStringLiteral("screenshot")));

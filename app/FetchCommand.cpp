@@ -1,9 +1,11 @@
+#include "app/CompanyLookups.h"
 #include "app/ConsoleSheet.h"
 #include "app/SheetCommand.h"
 
 #include "component/filter/FilterChoice.h"
 #include "component/filter/FilterGroups.h"
 #include "component/sheet/frmCount.h"
+#include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/stock/qf_vareGrp.h"
 
@@ -16,7 +18,6 @@ namespace {
 using component::FilterChoice;
 using component::FilterOutcome;
 using app::AllTaken;
-using app::BadUsage;
 using app::NotTaken;
 using app::flagOption;
 using app::valuedOption;
@@ -61,22 +62,27 @@ FetchOptions fetchOptions(const app::Arguments& args)
 // of the window does it; the lines stay stored for the window, or are saved.
 int runFetch(const FetchOptions& o)
 {
-    QTextStream out(stdout);
-    QTextStream err(stderr);
     app::ConsoleSheet console(o.company, o.user);
     component::frmCount& sheet = console.sheet();
-    if (sheet.isDirty()) {
-        err << "Tellearket har linjer som ikke er lagret; lagre dem først (storagecount savesheet)\n";
-        return NotTaken;
+    host::Session& us = console.us();
+    app::requireStorage(us, o.choice.Storage, true);
+    if (!o.choice.FromLocationStr.isEmpty()) {
+        app::requireLocationName(us, o.choice.Storage, o.choice.FromLocationStr);
+        app::requireLocationName(us, o.choice.Storage, o.choice.ToLocationStr);
     }
-    if (!o.date.isEmpty() && !console.setCountDate(o.date, o.endOfDay)) {
-        err << "Ugyldig dato: " << o.date << "\n";
-        return BadUsage;
-    }
+    if (!o.choice.Group.isEmpty())
+        app::requireGroup(us, o.choice.Group);
+    if (!o.date.isEmpty() && !console.setCountDate(o.date, o.endOfDay))
+        throw app::UsageError(QStringLiteral("Ugyldig dato: ") + o.date);
+    // The stored sheet keeps its lines, not its count moment.
+    if (sheet.p_IsHistoricCount() && !o.save)
+        throw app::UsageError(QStringLiteral("En telling for en annen dag enn i dag må lagres med --save"));
+    if (sheet.isDirty())
+        throw host::Error(QStringLiteral("Tellearket har linjer som ikke er lagret; lagre dem først (storagecount savesheet)"));
 
     FilterChoice choice = o.choice;
     if (!choice.Group.isEmpty()) {
-        auto groups = console.us().create<host::qf_vareGrpLib::qf_vareGrp>(QStringLiteral("qf_vareGrpLib.qf_vareGrp"));
+        auto groups = us.create<host::qf_vareGrpLib::qf_vareGrp>(QStringLiteral("qf_vareGrpLib.qf_vareGrp"));
         choice.Group = component::FilterGroupList(*groups, o.choice.Group, o.subgroups);
     }
     const FilterOutcome outcome =
@@ -84,7 +90,7 @@ int runFetch(const FetchOptions& o)
     if (outcome != FilterOutcome::Fetched)
         return NotTaken; // the sheet said why
 
-    out << "Hentet: " << sheet.lines().RowCount() << " linjer" << Qt::endl;
+    QTextStream(stdout) << "Hentet: " << sheet.lines().RowCount() << " linjer" << Qt::endl;
     return app::storeOrSave(sheet, o.save, AllTaken);
 }
 

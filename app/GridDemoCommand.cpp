@@ -231,7 +231,7 @@ int runGridDemo(const app::Arguments& args)
     const QString screenshot = args.value(QStringLiteral("screenshot"));
     if (!screenshot.isEmpty()) {
         if (!view->grab().save(screenshot)) {
-            QTextStream(stderr) << "Feil: kunne ikke skrive " << screenshot << "\n";
+            app::printError(QStringLiteral("kunne ikke skrive ") + screenshot);
             return 1;
         }
         QTextStream(stdout) << "Skjermbilde: " << screenshot << "\n";

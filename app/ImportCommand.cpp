@@ -1,3 +1,4 @@
+#include "app/CompanyLookups.h"
 #include "app/ConsoleSheet.h"
 #include "app/SheetCommand.h"
 
@@ -8,7 +9,6 @@
 #include "component/import/frmRead.h"
 #include "component/sheet/frmCount.h"
 
-#include <QTextStream>
 #include <limits>
 #include <optional>
 
@@ -101,11 +101,44 @@ bool applyReadSettings(app::ConsoleSheet& console, component::FileReader& reader
     return !settings.DialogCancelled();
 }
 
+// Whether the column holds a value on any data row: a column past the
+// file's last one, or an empty one, is a mistake in the options.
+bool hasValues(component::FileReader& reader, component::ColType kind)
+{
+    const qint32 rows = reader.Rowcount();
+    for (qint32 row = 1; row <= rows; ++row)
+        if (!reader.GetColValueType(kind, row).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// The file's rows and the columns of the item, the count and the storage
+// against the options. A location column may be empty: the file then has no
+// locations, and each line takes the undefined one.
+void requireDataInColumns(component::FileReader& reader, const ImportOptions& o)
+{
+    if (reader.Rowcount() < 1)
+        throw app::InputError(QStringLiteral("--start-row %1 er etter filens siste rad (filen %2 har %3 rader)")
+                                  .arg(o.startRow)
+                                  .arg(o.file)
+                                  .arg(reader.Rowcount() + o.startRow - 1));
+    const auto requireColumn = [&](component::ColType kind, const char* option, qint64 col) {
+        if (!hasValues(reader, kind))
+            throw app::InputError(QStringLiteral("Kolonne %1 (--%2) er tom i alle datarader i filen %3")
+                                      .arg(col)
+                                      .arg(QString::fromLatin1(option), o.file));
+    };
+    requireColumn(component::ColType::ITEMID, "item-col", o.itemCol);
+    requireColumn(component::ColType::counted, "count-col", o.countCol);
+    if (o.storageCol)
+        requireColumn(component::ColType::Storage, "storage-col", *o.storageCol);
+}
+
 // The count file onto the user's stored sheet, as the read command of the
 // window imports it; the lines stay stored for the window, or are saved.
+// Everything the options name is checked before the sheet is touched.
 int runImport(const ImportOptions& o)
 {
-    QTextStream err(stderr);
     app::ConsoleSheet console(o.company, o.user);
     component::frmCount& sheet = console.sheet();
 
@@ -114,6 +147,17 @@ int runImport(const ImportOptions& o)
     // The stored sheet keeps its lines, not its count moment.
     if (sheet.p_IsHistoricCount() && !o.save)
         throw app::UsageError(QStringLiteral("En telling for en annen dag enn i dag må lagres med --save"));
+
+    component::FileReader reader;
+    reader.setUs(&console.us());
+    if (!reader.ReadFile(o.file))
+        throw app::InputError(reader.GetError()); // names the file and what is wrong with it
+    if (o.storage)
+        app::requireStorage(console.us(), qint32(*o.storage), false);
+    if (!applyReadSettings(console, reader, o))
+        return BadUsage; // the dialog's message says why
+    requireDataInColumns(reader, o);
+
     if (!o.warningDays.isEmpty())
         sheet.txtdager.setText(o.warningDays);
     if (!o.doubleCount.isEmpty())
@@ -124,15 +168,6 @@ int runImport(const ImportOptions& o)
     if (component::ToAmount(sheet.txtdager.Text()) > host::Amount() && !sheet.doubleCount()->IsInSilentMode())
         throw app::UsageError(QStringLiteral("En dobbelttelling ville spørre brukeren; oppgi --double-count merge, new "
                                              "eller old (eller --warning-days 0)"));
-
-    component::FileReader reader;
-    reader.setUs(&console.us());
-    if (!reader.ReadFile(o.file)) {
-        err << "Filen kunne ikke leses: " << reader.GetError() << Qt::endl;
-        return BadUsage;
-    }
-    if (!applyReadSettings(console, reader, o))
-        return BadUsage; // the dialog's message says why
 
     const component::ImportOutcome outcome = sheet.p_ImportCountFile(reader);
     if (outcome.failed)

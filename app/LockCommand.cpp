@@ -1,6 +1,6 @@
 #include "app/Commands.h"
+#include "app/CompanyLookups.h"
 
-#include "host/StandardObjects.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/sync/qelSync.h"
@@ -10,14 +10,6 @@
 #include <QThread>
 
 namespace {
-
-std::unique_ptr<host::Session> openCompany(const app::Arguments& args)
-{
-    auto session = std::make_unique<host::Session>(host::db::openDatabase(args.company()),
-                                                   host::SessionOptions{args.user(), {}});
-    host::registerStandardObjects(*session);
-    return session;
-}
 
 std::unique_ptr<host::qelSyncLib::qelSync> syncObject(host::Session& us)
 {
@@ -42,7 +34,7 @@ int hold(const app::Arguments& args)
         throw app::UsageError(QStringLiteral("--seconds må være et antall sekunder fra 0 til 86400, ikke «%1»").arg(secondsText));
     const QString description = args.value(QStringLiteral("description"));
 
-    auto us = openCompany(args);
+    auto us = app::openSession(args.company(), args.user());
     auto sync = syncObject(*us);
     const QString owner = sync->GetNewGUID();
     if (!sync->ActivateLock(kind, owner, description))
@@ -63,7 +55,7 @@ int hold(const app::Arguments& args)
 
 int list(const app::Arguments& args)
 {
-    auto us = openCompany(args);
+    auto us = app::openSession(args.company(), args.user());
     auto sync = syncObject(*us);
     QTextStream out(stdout);
     for (const QStringList& row : sync->GetLockList())

@@ -1,4 +1,6 @@
 #include "app/MainWindow.h"
+#include "app/Commands.h"
+#include "app/CompanyLookups.h"
 
 #include "component/common/Help.h"
 #include "component/entry/StorageCount.h"
@@ -7,8 +9,6 @@
 #include "gui/QtUi.h"
 #include "gui/RegisterGuiObjects.h"
 #include "gui/Translations.h"
-#include "host/StandardObjects.h"
-#include "host/db/Database.h"
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
 
@@ -40,17 +40,15 @@ int runDesktop(const QString& companyTarget, const QString& userName, const QStr
     gui::installQtTranslations();
     std::unique_ptr<host::Session> session;
     try {
-        session = std::make_unique<host::Session>(host::db::openDatabase(companyTarget),
-                                                  host::SessionOptions{userName, {}});
+        session = openSession(companyTarget, userName);
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
-        QTextStream(stderr) << "Feil: " << message << "\n";
+        printError(message);
         QMessageBox::critical(nullptr, QStringLiteral("Lagertelling"), message);
         return 1;
     }
 
     gui::QtUi ui;
-    host::registerStandardObjects(*session);
     gui::registerGuiObjects(*session, ui);
     component::registerHelpLibrary(*session, ui);
 
@@ -58,12 +56,12 @@ int runDesktop(const QString& companyTarget, const QString& userName, const QStr
     entry.setUs(session.get());
     try {
         if (!entry.Activate()) {
-            QTextStream(stderr) << "Feil: " << entry.m_error << "\n";
+            printError(entry.m_error);
             return 1;
         }
     } catch (const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());
-        QTextStream(stderr) << "Feil: " << message << "\n";
+        printError(message);
         QMessageBox::critical(nullptr, QStringLiteral("Lagertelling"), message);
         return 1;
     }

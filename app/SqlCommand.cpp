@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/CompanyLookups.h"
 
 #include "host/core/Error.h"
 #include "host/db/ValueText.h"
@@ -39,7 +40,8 @@ int runSql(const app::Arguments& args)
     const QString sql = args.positional(0);
     if (sql.trimmed().isEmpty())
         throw app::UsageError(QStringLiteral("sql trenger en setning, f.eks. storagecount sql \"select navn from c..lager\""));
-    host::Session us(host::db::openDatabase(args.company()), host::SessionOptions{args.user(), {}});
+    const std::unique_ptr<host::Session> session = app::openSession(args.company(), args.user());
+    host::Session& us = *session;
     QTextStream out(stdout);
     if (changesRows(sql)) {
         out << us.db().execute(sql) << " rader endret" << Qt::endl;

@@ -1,3 +1,4 @@
+#include "app/CompanyLookups.h"
 #include "app/ConsoleSheet.h"
 #include "app/SheetCommand.h"
 
@@ -7,8 +8,7 @@
 #include "host/session/Session.h"
 #include "host/terminal/qHandTerminal.h"
 
-#include <QDir>
-#include <QTextStream>
+#include <QFileInfo>
 #include <limits>
 
 namespace {
@@ -35,8 +35,8 @@ TerminalOptions terminalOptions(const app::Arguments& args)
     o.company = args.company();
     o.user = args.user();
     o.folder = args.value(QStringLiteral("folder"));
-    if (args.isSet(QStringLiteral("folder")) && !QDir(o.folder).exists())
-        throw app::UsageError(QStringLiteral("Mappen finnes ikke: ") + o.folder);
+    if (args.isSet(QStringLiteral("folder")) && !QFileInfo(o.folder).isDir())
+        throw app::InputError(QStringLiteral("Mappen %1 finnes ikke").arg(o.folder));
     if (args.isSet(QStringLiteral("storage")))
         o.storage = qint32(args.number(QStringLiteral("storage"), 1, std::numeric_limits<qint32>::max()));
     o.duplicates = args.value(QStringLiteral("duplicates"));
@@ -69,9 +69,10 @@ component::TerminalAnswers answersOf(const TerminalOptions& o, bool& duplicatesU
 // command takes them; the lines stay stored for the window, or are saved.
 int runTerminal(const TerminalOptions& o)
 {
-    QTextStream err(stderr);
     app::ConsoleSheet console(o.company, o.user);
     component::frmCount& sheet = console.sheet();
+    if (o.storage > 0)
+        app::requireStorage(console.us(), o.storage, false);
     if (!o.folder.isEmpty()) {
         const QString folder = o.folder;
         console.us().registerObject(QString::fromLatin1(host::terminal::qHandTerminal::ProgId), [folder] {
@@ -89,12 +90,9 @@ int runTerminal(const TerminalOptions& o)
 
     bool duplicatesUnanswered = false;
     const component::ImportOutcome outcome = sheet.p_HandTerminal(answersOf(o, duplicatesUnanswered));
-    if (duplicatesUnanswered) {
-        err << "Samme vare er talt flere ganger på samme sted; oppgi --duplicates merge (slå sammen) eller last "
-               "(siste telling)"
-            << Qt::endl;
-        return BadUsage;
-    }
+    if (duplicatesUnanswered)
+        throw app::UsageError(QStringLiteral("Samme vare er talt flere ganger på samme sted; oppgi --duplicates merge "
+                                             "(slå sammen) eller last (siste telling)"));
     if (outcome.failed)
         return NotTaken; // the sheet said why
     if (outcome.received == 0)

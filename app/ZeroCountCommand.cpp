@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/CompanyLookups.h"
 #include "app/ConsoleSheet.h"
 #include "app/SheetCommand.h"
 
@@ -6,6 +7,7 @@
 #include "component/common/SubMini.h"
 #include "component/save/CountSave.h"
 #include "component/sheet/frmCount.h"
+#include "host/core/Error.h"
 #include "host/session/Session.h"
 
 #include <QTextStream>
@@ -76,6 +78,9 @@ int runZeroCount(const ZeroCountOptions& options)
     app::ConsoleSheet console(options.company, options.user);
     host::Session& us = console.us();
     component::frmCount& sheet = console.sheet();
+    for (const qint32 storage : options.choice.storages)
+        app::requireStorage(us, storage, true);
+    app::requireLocations(us, options.choice.storages, options.choice.locations);
     for (const QString& date : {options.choice.fromDate, options.choice.countDate}) {
         if (component::FormatDateText(date, 0, 0, QVariant(), &us).isNull())
             throw app::UsageError(QStringLiteral("Ugyldig dato: ") + date);
@@ -84,11 +89,9 @@ int runZeroCount(const ZeroCountOptions& options)
     const bool historic = countDate.toString() != component::FormatDateText(us.clock().today(), 0, 0, QVariant(), &us).toString();
     if (historic && !options.save)
         throw app::UsageError(QStringLiteral("En nulltelling for en annen dag enn i dag må lagres med --save"));
-    if (!sheet.lines().isEmpty()) {
-        QTextStream(stderr) << "Tellearket har allerede " << sheet.lines().RowCount()
-                            << " linjer; lagre eller rens det først" << Qt::endl;
-        return 1;
-    }
+    if (!sheet.lines().isEmpty())
+        throw host::Error(
+            QStringLiteral("Tellearket har allerede %1 linjer; lagre eller rens det først").arg(sheet.lines().RowCount()));
 
     const component::ZeroCountDialog chosen = [&options](component::frmCount&) { return std::optional(options.choice); };
     sheet.p_nulltelling(chosen);

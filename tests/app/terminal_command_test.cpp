@@ -107,7 +107,7 @@ TEST_F(TerminalCommand, NoCountsOrAnAskingDoubleCountPolicyIsBadUsage)
 {
     Outcome run = terminal();
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Ingen data ble mottatt fra håndterminal."))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QString::fromUtf8("Feil: Ingen data ble mottatt fra håndterminal."))) << run.err.toStdString();
 
     run = storagecount({"terminal", "--folder", drop.path()});
     EXPECT_EQ(run.exitCode, 2);

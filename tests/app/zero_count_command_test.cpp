@@ -44,7 +44,7 @@ TEST_F(ZeroCountCommand, WithoutSaveTheLinesWaitOnTheStoredSheet)
     EXPECT_EQ(first.out, "Nulltelling: 2 linjer hentet av 2\n");
     const Outcome second = zerocount(period);
     EXPECT_EQ(second.exitCode, 1);
-    EXPECT_EQ(second.err, "Tellearket har allerede 2 linjer; lagre eller rens det først\n");
+    EXPECT_EQ(second.err, "Feil: Tellearket har allerede 2 linjer; lagre eller rens det først\n");
 }
 
 TEST_F(ZeroCountCommand, BadUsageIsRefusedWithExitCode2)
