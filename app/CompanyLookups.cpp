@@ -3,8 +3,10 @@
 #include "app/Commands.h"
 
 #include "host/StandardObjects.h"
+#include "host/core/Error.h"
 #include "host/db/Database.h"
 #include "host/db/SqlQuote.h"
+#include "host/db/dialect/DateLiteral.h"
 #include "host/session/Session.h"
 #include "host/stock/qf_lagerAdm.h"
 #include "host/stock/qf_vareGrp.h"
@@ -35,7 +37,13 @@ QString idList(const QList<qint32>& ids)
 
 std::unique_ptr<host::Session> openSession(const QString& company, const QString& user)
 {
-    auto us = std::make_unique<host::Session>(host::db::openDatabase(company), host::SessionOptions{user, {}});
+    std::unique_ptr<host::Session> us;
+    try {
+        us = std::make_unique<host::Session>(host::db::openDatabase(company), host::SessionOptions{user, {}});
+    } catch (const std::exception& e) {
+        // A --db that names no company, or one that cannot be reached: nothing was done.
+        throw InputError(host::describe(e));
+    }
     requireKnownUser(*us, user);
     host::registerStandardObjects(*us);
     return us;
@@ -86,6 +94,11 @@ void requireGroup(host::Session& us, const QString& code)
     auto groups = us.create<host::qf_vareGrpLib::qf_vareGrp>(QStringLiteral("qf_vareGrpLib.qf_vareGrp"));
     if (groups->GetGroupList(QStringLiteral(" kode = ") + quoteText(code)).size() < 2)
         throw InputError(QStringLiteral("Varegruppen «%1» finnes ikke").arg(code));
+}
+
+bool databaseHoldsDate(const QDate& date)
+{
+    return host::db::dialect::parseDateLiteral(date.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("dmy")).has_value();
 }
 
 } // namespace app

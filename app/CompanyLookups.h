@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -28,5 +29,9 @@ void requireLocationName(host::Session& us, qint32 storage, const QString& name)
 // Location ids of the storages, as the zero-count dialog lists them (0: without a location).
 void requireLocations(host::Session& us, const QList<qint32>& storages, const QList<qint32>& locations);
 void requireGroup(host::Session& us, const QString& code);
+
+// Whether the company's database can hold the date (its server knows no
+// years before 1753).
+bool databaseHoldsDate(const QDate& date);
 
 } // namespace app

@@ -1,4 +1,5 @@
 #include "app/ConsoleSheet.h"
+#include "app/Commands.h"
 #include "app/CompanyLookups.h"
 
 #include "component/common/DateFormat.h"
@@ -21,14 +22,18 @@ ConsoleSheet::ConsoleSheet(const QString& company, const QString& userName)
 
 ConsoleSheet::~ConsoleSheet() = default;
 
-bool ConsoleSheet::setCountDate(const QString& date, bool endOfDay)
+void ConsoleSheet::setCountDate(const QString& date, bool endOfDay)
 {
-    if (!component::readDate(date, component::dateOrderOf(m_session->Textdateformat()), m_session->clock().today().year()))
-        return false;
+    const QDate today = m_session->clock().today();
+    const auto typed = component::readDate(date, component::dateOrderOf(m_session->Textdateformat()), today.year());
+    if (!typed || !databaseHoldsDate(typed->date()))
+        throw UsageError(QStringLiteral("Ugyldig dato: ") + date);
+    // The window takes a later date as today; a command says so instead.
+    if (typed->date() > today)
+        throw UsageError(QStringLiteral("Telledatoen %1 er etter dagens dato").arg(date));
     m_sheet->cmbTid.setListIndex(endOfDay ? 1 : 0);
     m_sheet->txtDate.setText(date);
     m_sheet->txtDate_LostFocus();
-    return true;
 }
 
 } // namespace app

@@ -27,8 +27,8 @@ public:
     component::frmCount& sheet() { return *m_sheet; }
     ConsoleUi& ui() { return m_ui; }
     // The count date as the user would type it (the end of that day when
-    // asked); false when it is no date.
-    bool setCountDate(const QString& date, bool endOfDay);
+    // asked); UsageError for a text that is no date or a date after today.
+    void setCountDate(const QString& date, bool endOfDay);
 
 private:
     ConsoleUi m_ui;

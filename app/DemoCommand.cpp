@@ -1,4 +1,5 @@
 #include "app/Commands.h"
+#include "app/CompanyLookups.h"
 
 #include "host/core/Error.h"
 #include "host/db/DemoCompany.h"
@@ -35,10 +36,39 @@ host::db::DemoOptions demoOptions(const app::Arguments& args)
     options.seed = quint64(args.number(QStringLiteral("seed"), 0, std::numeric_limits<qint64>::max()));
     const QString anchor = args.value(QStringLiteral("anchor"));
     options.anchor = anchor.isEmpty() ? QDate::currentDate() : QDate::fromString(anchor, Qt::ISODate);
-    if (!options.anchor.isValid())
+    if (!options.anchor.isValid() || !app::databaseHoldsDate(options.anchor))
         throw app::UsageError(QStringLiteral("--anchor må være en dato som 2024-05-06, ikke «%1»").arg(anchor));
     options.login = args.user();
     return options;
+}
+
+void removeSqliteCompany(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+// --replace replaces a company, never some other file of the same name.
+void requireReplaceableFile(const QString& target)
+{
+    try {
+        host::db::openDatabase(target, host::db::OpenMode::Existing);
+    } catch (const std::exception& e) {
+        throw app::InputError(host::describe(e) + QStringLiteral("; --replace erstatter bare et firma"));
+    }
+}
+
+// A company that could not be built whole is taken away again.
+void removeHalfBuilt(const QString& target, bool postgres)
+{
+    try {
+        if (postgres)
+            host::db::PostgresDatabase::dropCompany(target);
+        else
+            removeSqliteCompany(target);
+    } catch (const std::exception&) {
+        // The build's own error is the one to report.
+    }
 }
 
 int runDemo(const app::Arguments& args)
@@ -50,22 +80,34 @@ int runDemo(const app::Arguments& args)
     const bool postgres = host::db::isPostgresTarget(target);
     if (!postgres && QFileInfo::exists(target)) {
         if (!replace)
-            throw host::Error(QStringLiteral("%1 finnes allerede (bruk --replace for å lage den på nytt)").arg(target));
-        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            QFile::remove(target + suffix);
+            throw app::InputError(QStringLiteral("%1 finnes allerede (bruk --replace for å lage den på nytt)").arg(target));
+        requireReplaceableFile(target);
+        removeSqliteCompany(target);
     }
     if (postgres && serverCompanyExists(target)) {
         if (!replace)
-            throw host::Error(QStringLiteral("%1 finnes allerede (bruk --replace for å lage det på nytt)")
-                                  .arg(host::db::maskPassword(target)));
+            throw app::InputError(QStringLiteral("%1 finnes allerede (bruk --replace for å lage det på nytt)")
+                                      .arg(host::db::maskPassword(target)));
         host::db::PostgresDatabase::dropCompany(target);
     }
 
     QElapsedTimer timer;
     timer.start();
-    auto database = host::db::openDatabase(target, host::db::OpenMode::Create);
-    host::db::createSchema(*database);
-    const host::db::DemoSummary s = host::db::buildDemoCompany(*database, options);
+    std::unique_ptr<host::db::Database> database;
+    try {
+        database = host::db::openDatabase(target, host::db::OpenMode::Create);
+    } catch (const std::exception& e) {
+        throw app::InputError(host::describe(e));
+    }
+    host::db::DemoSummary s;
+    try {
+        host::db::createSchema(*database);
+        s = host::db::buildDemoCompany(*database, options);
+    } catch (...) {
+        database.reset();
+        removeHalfBuilt(target, postgres);
+        throw;
+    }
     QTextStream(stdout) << "Demofirma laget i " << database->connectionString() << " (frø " << options.seed << ", dato "
                         << options.anchor.toString(Qt::ISODate) << "): " << s.items << " varer, " << s.positions
                         << " lagerposisjoner, " << s.locations << " lokasjoner, " << s.movements << " bevegelser ("

@@ -142,8 +142,8 @@ int runImport(const ImportOptions& o)
     app::ConsoleSheet console(o.company, o.user);
     component::frmCount& sheet = console.sheet();
 
-    if (!o.date.isEmpty() && !console.setCountDate(o.date, o.endOfDay))
-        throw app::UsageError(QStringLiteral("Ugyldig dato: ") + o.date);
+    if (!o.date.isEmpty())
+        console.setCountDate(o.date, o.endOfDay);
     // The stored sheet keeps its lines, not its count moment.
     if (sheet.p_IsHistoricCount() && !o.save)
         throw app::UsageError(QStringLiteral("En telling for en annen dag enn i dag må lagres med --save"));

@@ -61,6 +61,19 @@ ZeroCountOptions zeroCountOptions(const app::Arguments& args)
     return options;
 }
 
+// A date as the user would type it in the dialog (a bare day number is
+// completed), one the database can hold.
+QDate periodDate(host::Session& us, const QString& text)
+{
+    const QVariant typed = component::FormatDateText(text, 0, 0, QVariant(), &us);
+    const auto read = typed.isNull()
+                          ? std::nullopt
+                          : component::readDate(typed, component::dateOrderOf(us.Textdateformat()), us.clock().today().year());
+    if (!read || !app::databaseHoldsDate(read->date()))
+        throw app::UsageError(QStringLiteral("Ugyldig dato: ") + text);
+    return read->date();
+}
+
 bool hasMessage(const app::ConsoleUi& ui, const QString& text)
 {
     for (const QString& message : ui.messages())
@@ -81,10 +94,13 @@ int runZeroCount(const ZeroCountOptions& options)
     for (const qint32 storage : options.choice.storages)
         app::requireStorage(us, storage, true);
     app::requireLocations(us, options.choice.storages, options.choice.locations);
-    for (const QString& date : {options.choice.fromDate, options.choice.countDate}) {
-        if (component::FormatDateText(date, 0, 0, QVariant(), &us).isNull())
-            throw app::UsageError(QStringLiteral("Ugyldig dato: ") + date);
-    }
+    const QDate from = periodDate(us, options.choice.fromDate);
+    const QDate to = periodDate(us, options.choice.countDate);
+    if (from > to)
+        throw app::UsageError(QStringLiteral("--from %1 er etter --to %2").arg(options.choice.fromDate, options.choice.countDate));
+    // As the sheet's count date, the zero count's is never after today.
+    if (to > us.clock().today())
+        throw app::UsageError(QStringLiteral("Telledatoen %1 er etter dagens dato").arg(options.choice.countDate));
     const QVariant countDate = component::FormatDateText(options.choice.countDate, 0, 0, QVariant(), &us);
     const bool historic = countDate.toString() != component::FormatDateText(us.clock().today(), 0, 0, QVariant(), &us).toString();
     if (historic && !options.save)

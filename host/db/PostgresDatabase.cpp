@@ -175,6 +175,18 @@ QString serverPlaceholders(const QString& sql)
 
 void ignoreNotice(void*, const char*) {}
 
+// libpq says why a connection failed in English only: the gist in our own
+// words, its text after it for whoever sets up the server.
+QString connectFailure(PGconn* conn)
+{
+    if (!conn)
+        return QStringLiteral("tom for minne");
+    const QString gist = PQconnectionNeedsPassword(conn)
+                             ? QStringLiteral("databaseserveren krever et passord (PGPASSWORD eller en passordfil)")
+                             : QStringLiteral("databaseserveren kan ikke nås eller avviste tilkoblingen");
+    return QStringLiteral("%1 (%2)").arg(gist, QString::fromUtf8(PQerrorMessage(conn)).simplified());
+}
+
 // A stable key of the company for its advisory locks: FNV-1a of its schema.
 qint64 lockSpaceOf(const QString& schema)
 {
@@ -276,8 +288,7 @@ PostgresDatabase::PostgresDatabase(const QString& target, OpenMode mode)
         throw DbError(QStringLiteral("Firmadatabasen %1 %2").arg(m_display, what).toStdString());
     };
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
-        refuse(QStringLiteral("kan ikke åpnes: %1")
-                   .arg(m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).simplified() : QStringLiteral("tom for minne")));
+        refuse(QStringLiteral("kan ikke åpnes: %1").arg(connectFailure(m_conn)));
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     try {
         m_schema = address.schema;

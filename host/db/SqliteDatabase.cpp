@@ -91,13 +91,18 @@ SqliteDatabase::SqliteDatabase(const QString& path, OpenMode mode) : m_path(path
 {
     const bool memory = path == QLatin1String(":memory:");
     const bool existed = memory ? false : QFileInfo::exists(path);
+    if (!memory && QFileInfo(path).isDir())
+        throw DbError(fileMessage(path, "er en mappe, ikke en fil").toStdString());
     if (!memory && mode == OpenMode::Existing && !existed)
         throw DbError(fileMessage(path, "finnes ikke").toStdString());
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::Create || memory)
         flags |= SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("ukjent feil");
+        // SQLite says why in English; the usual reason gets our own words.
+        const QString why = !m_db                                             ? QStringLiteral("tom for minne")
+                            : (sqlite3_errcode(m_db) & 0xFF) == SQLITE_CANTOPEN ? QStringLiteral("filen eller mappen den ligger i kan ikke brukes")
+                                                                              : QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
         throw DbError(QStringLiteral("Firmadatabasen %1 kan ikke åpnes: %2").arg(path, why).toStdString());
