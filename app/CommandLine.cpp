@@ -114,8 +114,9 @@ std::optional<QString> misplacedValue(const Command& command, const QStringList&
 
 QString unknownOption(const QString& name, const QStringList& args)
 {
+    // "-5" too: a negative number where an argument was meant is taken for an option.
     for (const QString& arg : args)
-        if (looksLikeOption(arg) && optionName(arg) == name)
+        if (arg.startsWith(QLatin1Char('-')) && optionName(arg) == name)
             return QStringLiteral("ukjent valg %1").arg(arg.section(QLatin1Char('='), 0, 0));
     return QStringLiteral("ukjent valg --%1").arg(name);
 }

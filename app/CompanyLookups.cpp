@@ -35,14 +35,23 @@ QString idList(const QList<qint32>& ids)
 
 } // namespace
 
+std::unique_ptr<host::db::Database> openCompany(const QString& company)
+{
+    try {
+        return host::db::openDatabase(company);
+    } catch (const std::exception& e) {
+        throw InputError(host::describe(e));
+    }
+}
+
 std::unique_ptr<host::Session> openSession(const QString& company, const QString& user)
 {
     std::unique_ptr<host::Session> us;
     try {
-        us = std::make_unique<host::Session>(host::db::openDatabase(company), host::SessionOptions{user, {}});
-    } catch (const std::exception& e) {
-        // A --db that names no company, or one that cannot be reached: nothing was done.
-        throw InputError(host::describe(e));
+        us = std::make_unique<host::Session>(openCompany(company), host::SessionOptions{user, {}});
+    } catch (const host::Error& e) {
+        // A database without the company's tables.
+        throw InputError(e.description());
     }
     requireKnownUser(*us, user);
     host::registerStandardObjects(*us);

@@ -1,4 +1,6 @@
 #pragma once
+#include "host/db/Database.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,6 +15,10 @@ namespace app {
 // Values from the command line checked against the company before anything
 // is fetched or stored: a value the company does not know is an InputError
 // naming it, never an empty result.
+
+// The company's database; one that --db does not name, or that cannot be
+// reached, is an InputError.
+std::unique_ptr<host::db::Database> openCompany(const QString& company);
 
 // The company as the user of --user (the system's user when empty), the
 // standard host objects registered. A login given that is not one of the

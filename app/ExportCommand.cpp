@@ -34,11 +34,27 @@ int exportSheet(const QString& company, const QString& userName, const QString& 
     return 0;
 }
 
+// The workbook is a new file in a folder that can be written to; said
+// before the company is opened.
+void requireNewWorkbook(const QString& out)
+{
+    if (!out.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        throw app::UsageError(QStringLiteral("--out må være en .xlsx-fil"));
+    const QFileInfo file(out);
+    if (file.exists() || file.isSymLink())
+        throw app::InputError(QStringLiteral("%1 finnes allerede; arbeidsboken skrives bare til en ny fil")
+                                  .arg(QDir::toNativeSeparators(out)));
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        throw app::InputError(QStringLiteral("Mappen %1 finnes ikke").arg(QDir::toNativeSeparators(folder.filePath())));
+    if (!folder.isWritable())
+        throw app::InputError(QStringLiteral("Mappen %1 kan ikke skrives til").arg(QDir::toNativeSeparators(folder.filePath())));
+}
+
 int runExport(const app::Arguments& args)
 {
     const QString out = args.value(QStringLiteral("out"));
-    if (!out.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        throw app::UsageError(QStringLiteral("--out må være en .xlsx-fil"));
+    requireNewWorkbook(out);
     return exportSheet(args.company(), args.user(), out);
 }
 

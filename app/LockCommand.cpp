@@ -25,7 +25,7 @@ int hold(const app::Arguments& args)
 {
     bool ok = false;
     const qint32 kind = args.positional(0).toInt(&ok);
-    if (!ok)
+    if (!ok || kind <= 0)
         throw app::UsageError(QStringLiteral("TYPE må være en låstype som 10001, ikke «%1»").arg(args.positional(0)));
     // A day at most: "nan", "inf" or 1e300 would not fit the timer.
     const QString secondsText = args.value(QStringLiteral("seconds"));

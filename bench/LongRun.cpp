@@ -1,4 +1,5 @@
 #include "bench/LongRun.h"
+#include "app/CompanyLookups.h"
 
 #include "host/core/Error.h"
 
@@ -68,6 +69,7 @@ double peakRssMiB()
 
 void copyCompany(const QString& company, const QString& copy)
 {
+    app::openCompany(company); // a file that is no company is named as given, not as its copy
     if (!QFile::copy(company, copy))
         throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);

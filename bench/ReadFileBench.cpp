@@ -58,17 +58,15 @@ bool writeXlsx(const QString& path, qint64 rows)
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
-// Opens the file and reads every cell as the import does; the seconds, or
-// nothing when it cannot be read.
-std::optional<double> readSeconds(const QString& path, qint32& rows)
+// Opens the file and reads every cell as the import does; the seconds.
+// host::Error in the reader's words when it cannot be read.
+double readSeconds(const QString& path, qint32& rows)
 {
     QElapsedTimer timer;
     timer.start();
     host::filereader::QelFileReader reader;
-    if (!reader.OpenFile(path)) {
-        QTextStream(stderr) << reader.GetPreviousErrorMsg() << Qt::endl;
-        return std::nullopt;
-    }
+    if (!reader.OpenFile(path))
+        throw host::Error(reader.GetPreviousErrorMsg());
     qint64 characters = 0;
     rows = reader.GetRowCount();
     for (qint32 row = 0; row < rows; ++row) {
@@ -77,7 +75,7 @@ std::optional<double> readSeconds(const QString& path, qint32& rows)
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (characters == 0)
-        return std::nullopt;
+        throw host::Error(QStringLiteral("Filen %1 har ingen verdier i de første %2 kolonnene").arg(path).arg(Columns));
     return seconds;
 }
 
@@ -118,12 +116,7 @@ std::vector<bench::Figure> measureReadFile(int rows, bool csv, bool xlsx)
     std::vector<bench::Figure> figures;
     const auto timed = [&](const QString& name, const QString& path, std::optional<double> bare) {
         qint32 read = 0;
-        const double seconds = bench::bestOf(Rounds, [&] {
-            const std::optional<double> s = readSeconds(path, read);
-            if (!s)
-                throw host::Error(QStringLiteral("Kan ikke lese %1").arg(path));
-            return *s;
-        });
+        const double seconds = bench::bestOf(Rounds, [&] { return readSeconds(path, read); });
         figures.push_back({name, read - 1, seconds, bare, {}}); // the rows under the header
     };
     if (csv) {
@@ -150,10 +143,13 @@ int runReadFileBench(const app::Arguments& args)
     const QString given = args.value(QStringLiteral("file"));
     if (!given.isEmpty()) {
         qint32 rows = 0;
-        const std::optional<double> seconds = readSeconds(given, rows);
-        if (!seconds)
-            return 1;
-        bench::report(QStringLiteral("readfile-file"), rows, *seconds);
+        double seconds = 0;
+        try {
+            seconds = readSeconds(given, rows);
+        } catch (const host::Error& e) {
+            throw app::InputError(e.description());
+        }
+        bench::report(QStringLiteral("readfile-file"), rows, seconds);
         return 0;
     }
     const qint64 rows = args.number(QStringLiteral("rows"), 1, 10000000);

@@ -1,3 +1,4 @@
+#include "app/CompanyLookups.h"
 #include "app/ConsoleUi.h"
 #include "bench/BareDriver.h"
 #include "bench/Bench.h"
@@ -21,7 +22,7 @@ constexpr int Rounds = 5;
 // the same book stocks as N bare indexed sums, one per line.
 std::vector<bench::Figure> measureRecompute(const QString& company, int lines)
 {
-    host::Session us(host::db::openDatabase(company));
+    host::Session us(app::openCompany(company));
     host::registerStandardObjects(us);
     us.registerObject(QString::fromLatin1(host::ui::qribbonhandler::ProgId),
                       [] { return std::make_unique<host::ui::qribbonhandler>(); });

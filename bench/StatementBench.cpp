@@ -1,3 +1,4 @@
+#include "app/CompanyLookups.h"
 #include "bench/BareDriver.h"
 #include "bench/Bench.h"
 #include "host/core/Clock.h"
@@ -53,7 +54,7 @@ std::vector<Sample> samples(host::db::Database& db, int n)
 int runStatementBench(const app::Arguments& args)
 {
     const int n = int(args.number(QStringLiteral("n"), 1, 10'000'000));
-    auto database = host::db::openDatabase(args.value(QStringLiteral("db")));
+    auto database = app::openCompany(args.value(QStringLiteral("db")));
     host::Clock clock;
     host::db::HostDb hostDb(*database, clock);
     auto driver = bench::BareDriver::on(*database);

@@ -53,6 +53,18 @@ private:
     bool m_failed = false;
     bool m_tooLarge = false;
 };
+// libzip's reasons are English: the usual ones in our words.
+QString openFailure(int code, const QString& libraryText)
+{
+    switch (code) {
+    case ZIP_ER_NOZIP: return QStringLiteral("den er ikke et zip-arkiv");
+    case ZIP_ER_INCONS: return QStringLiteral("arkivet er skadet");
+    case ZIP_ER_READ:
+    case ZIP_ER_OPEN: return QStringLiteral("filen kan ikke leses");
+    case ZIP_ER_MEMORY: return QStringLiteral("det er ikke nok minne");
+    default: return libraryText;
+    }
+}
 } // namespace
 
 ZipArchive::ZipArchive(const QString& path)
@@ -62,7 +74,7 @@ ZipArchive::ZipArchive(const QString& path)
     if (!m_zip) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);
-        const QString why = QString::fromUtf8(zip_error_strerror(&error));
+        const QString why = openFailure(code, QString::fromUtf8(zip_error_strerror(&error)));
         zip_error_fini(&error);
         throw Error(QStringLiteral("filen ser ut som en zip-fil (regneark), men kan ikke åpnes: %1.").arg(why));
     }

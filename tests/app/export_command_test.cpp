@@ -73,8 +73,8 @@ TEST_F(ExportCommand, RefusesWithOneLineAndLeavesFilesAlone)
 
     storeSheet({{"1", "1001", "Kaffe", "1", "Hovedlager", "1", "A-01", "124", "52", "5", "", "70", "-2"}});
     const Outcome taken = storagecount({"export", "--out", out("finnes.xlsx")});
-    EXPECT_EQ(taken.exitCode, 1);
-    EXPECT_TRUE(taken.err.startsWith("Feil: Kan ikke lage arbeidsboken " + QDir::toNativeSeparators(out("finnes.xlsx"))))
+    EXPECT_EQ(taken.exitCode, 2);
+    EXPECT_TRUE(taken.err.startsWith("Feil: " + QDir::toNativeSeparators(out("finnes.xlsx")) + " finnes allerede"))
         << taken.err.toStdString();
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
     EXPECT_EQ(existing.readAll(), "keep");
