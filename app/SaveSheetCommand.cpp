@@ -2,7 +2,6 @@
 #include "app/ConsoleSheet.h"
 
 #include "component/sheet/frmCount.h"
-#include "host/core/Error.h"
 
 #include <QTextStream>
 
@@ -25,7 +24,7 @@ int runSaveSheet(const app::Arguments& args)
         // copy is all there is of the lines not yet posted: store the sheet
         // again, what was posted marked, for the next savesheet to finish.
         sheet.p_StoreSheet();
-        throw host::Error(sheet.lastError());
+        return 1; // the sheet said why
     }
     return 0;
 }

@@ -1,5 +1,10 @@
 #include "tests/app/Program.h"
+#include "tests/fixtures/CompanyFixture.h"
+#include "tests/fixtures/CountFiles.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -116,6 +121,82 @@ TEST(CommandLine, BadUsageIsRefusedInOneLineNamingWhatIsWrong)
         EXPECT_TRUE(run.out.isEmpty()) << args;
         EXPECT_FALSE(QFileInfo::exists(company)) << args;
     }
+}
+
+// A value the user gives that the company, the file system or the file does
+// not have is refused before anything is done: exit code 2, one line on
+// stderr starting with "Feil: " and the reason, nothing printed, stored or
+// written. `db`: the company the row runs on, "-" for none.
+TEST(CommandLine, BadInputIsRefusedBeforeAnythingIsDone)
+{
+    fixtures::Company company;
+    QTemporaryDir settings;
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notater.txt");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ikke et firma\n");
+    file.close();
+    const QString counts = fixtures::importFile("all_accepted.csv");
+    const QString missing = dir.filePath("ingen.csv");
+    const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+    const QString tomorrow = QDate::currentDate().addDays(1).toString("dd.MM.yyyy");
+    const QString yesterday = QDate::currentDate().addDays(-1).toString("dd.MM.yyyy");
+    const QStringList columns{"--item-col", "1", "--location-col", "2", "--count-col", "3"};
+    // Without --double-count an import would stop at the question it cannot ask.
+    const QStringList asking{"--warning-days", "36500"};
+    struct Case {
+        QStringList args;
+        QString message;
+        QString db = {};
+    };
+    const Case cases[] = {
+        {{"fetch", "--storage", "999"}, "Lageret 999 finnes ikke"},
+        {{"fetch", "--storage", "1", "--group", "NOPE"}, "Varegruppen «NOPE» finnes ikke"},
+        {{"fetch", "--storage", "1", "--from-location", "A-01", "--to-location", "K-01"},
+         "Lokasjonen «K-01» finnes ikke på lager 1"},
+        {{"fetch", "--storage", "1", "--group", ""}, "--group mangler verdien KODE"},
+        {{"fetch", "--storage", "1", "--storage", "2"}, "--storage er gitt flere ganger"},
+        {{"fetch", "--storage", "1", "--date", tomorrow}, "Telledatoen " + tomorrow + " er etter dagens dato"},
+        {{"fetch", "--storage", "1", "--date", "01.01.1700"}, "Ugyldig dato: 01.01.1700"},
+        {{"fetch", "--storage", "1", "--date", yesterday}, "En telling for en annen dag enn i dag må lagres med --save"},
+        {{"fetch", "--storage", "1", "--user", "ukjent"}, "Brukeren «ukjent» finnes ikke i firmaet"},
+        {{"zerocount", "--from", today, "--to", today, "--storages", "1,999"}, "Lageret 999 finnes ikke"},
+        {{"zerocount", "--from", today, "--to", today, "--storages", "1", "--locations", "4"},
+         "Lokasjonen 4 finnes ikke på lager 1"},
+        {{"zerocount", "--from", today, "--to", yesterday, "--storages", "1", "--save"},
+         "--from " + today + " er etter --to " + yesterday},
+        {QStringList{"import", missing} + columns + asking, "Filen " + missing + " kunne ikke leses: filen finnes ikke."},
+        {QStringList{"import", counts, "--storage", "999"} + columns + asking, "Lageret 999 finnes ikke"},
+        {QStringList{"import", counts, "--item-col", "9", "--location-col", "2", "--count-col", "3"} + asking,
+         "Kolonne 9 (--item-col) er tom i alle datarader i filen " + counts},
+        {QStringList{"import", counts, "--start-row", "9"} + columns + asking,
+         "--start-row 9 er etter filens siste rad (filen " + counts + " har 3 rader)"},
+        {{"terminal", "--storage", "999", "--double-count", "new"}, "Lageret 999 finnes ikke"},
+        {{"terminal", "--folder", text}, "Mappen " + text + " finnes ikke"},
+        {{"export", "--out", dir.filePath("ingen/telling.xlsx")}, "Mappen " + dir.filePath("ingen") + " finnes ikke"},
+        {{"lock", "list"}, "Firmadatabasen " + dir.path() + " er en mappe, ikke en fil", dir.path()},
+        {{"sql", "select 1"}, "Firmadatabasen " + text + " er ikke en gyldig firmadatabase", text},
+        {{"demo", "--replace"}, "Firmadatabasen " + text + " er ikke en gyldig firmadatabase; --replace erstatter bare et firma", text},
+        {{"lock", "hold", "-5"}, "ukjent valg -5"},
+        {{"bench", "readfile", "--file", missing}, "Filen " + missing + " kunne ikke leses: filen finnes ikke.", "-"},
+    };
+    const qint64 countLines = company.lineCount();
+    for (const Case& c : cases) {
+        const Outcome run = c.db == "-" ? storagecount(c.args)
+                                        : apptest::Program{c.db.isEmpty() ? company.path() : c.db, settings.path()}(c.args);
+        const std::string args = c.args.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("Feil: " + c.message)) << args << "\n" << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << args << "\n" << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << args << "\n" << run.out.toStdString();
+    }
+    EXPECT_EQ(company.lineCount(), countLines);
+    const apptest::Program onCompany{company.path(), settings.path()};
+    EXPECT_EQ(onCompany({"savesheet"}).out, "Lagret telleark: 0 linjer\n");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "ikke et firma\n");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("ingen")));
 }
 
 TEST(CommandLine, ValuesArriveInEitherForm)

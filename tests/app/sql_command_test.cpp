@@ -46,8 +46,9 @@ TEST(SqlCommand, FailsWithOneClearLine)
     struct Case {
         QStringList args;
         QString message;
+        int exitCode = 1; // 2: no company to run it on
     };
-    for (const Case& c : {Case{{"sql", "select 1", "--db", missing}, "Feil: Firmadatabasen " + missing + " finnes ikke"},
+    for (const Case& c : {Case{{"sql", "select 1", "--db", missing}, "Feil: Firmadatabasen " + missing + " finnes ikke", 2},
                           Case{{"sql", "select 1; select 2", "--db", company.path()},
                                "Feil: Kan ikke oversette SQL-setningen: select 1; select 2: flere setninger i én tekst"},
                           Case{{"sql", "select nope from c..lager", "--db", company.path()},
@@ -55,7 +56,7 @@ TEST(SqlCommand, FailsWithOneClearLine)
                                    ? "Feil: Databasefeil: no such column: nope i setningen: SELECT \"nope\" FROM \"lager\""
                                    : "Feil: Databasefeil: column \"nope\" does not exist i setningen: SELECT \"nope\" FROM \"lager\""}}) {
         const Outcome run = storagecount(c.args);
-        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.err.trimmed(), c.message);
         EXPECT_TRUE(run.out.isEmpty());
     }
