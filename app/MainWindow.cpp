@@ -27,8 +27,10 @@ void screenshotLater(gui::QtUi& ui, component::StorageCount& entry, const QStrin
         if (component::frmCount* sheet = entry.TheForm())
             if (gui::FormView* view = ui.viewOf(*sheet))
                 code = view->grab().save(path) ? 0 : 1;
-        QTextStream(code == 0 ? stdout : stderr) << (code == 0 ? "Bilde lagret: " : "Kunne ikke lagre bildet: ")
-                                                 << path << "\n";
+        if (code == 0)
+            QTextStream(stdout) << "Bilde lagret: " << path << "\n";
+        else
+            printError(QStringLiteral("Kunne ikke lagre bildet: ") + path);
         QApplication::exit(code);
     });
 }
