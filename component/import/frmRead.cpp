@@ -124,7 +124,9 @@ void frmRead::StartEdit(Grid&, int col, int row, bool& cancel)
 void frmRead::CheckEdit(Grid& grid, int col, int row, QString& text, bool& cancel)
 {
     if (col == colValue && row < rowStorage) {
-        cancel = !isBlank(text) && !(ToAmount(text) > host::Amount());
+        // A row or column number is whole: "2,5" or "99999999999" is a typo,
+        // not column 2 or column 0.
+        cancel = !isBlank(text) && !(isWholeNumber(text) && ToAmount(text) > host::Amount());
     } else if (col == colValue && row == rowStorage) {
         if (isBlank(text))
             grid.setCurrentCell(colPreview, row);

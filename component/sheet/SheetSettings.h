@@ -14,6 +14,11 @@ inline const QString BaseAmountKey = QStringLiteral("IsCountAmountInBaseAmount")
 
 // The unsaved sheet, in the company's own section (frmCount::storedSheetSection).
 inline const QString ListDataKey = QStringLiteral("ListData");
+// Beside it, the count moment of a sheet counted for a past day (the date as
+// shown and the time-of-day choice's index), so that its rest is posted at
+// that moment and not as today's count; both empty for today.
+inline const QString CountDateKey = QStringLiteral("CountDate");
+inline const QString CountTimeKey = QStringLiteral("CountTimeOfDay");
 
 // The day the hand terminal's counting session began.
 inline const QString SessionSection = QStringLiteral("Session");

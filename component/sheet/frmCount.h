@@ -325,6 +325,8 @@ public:
     // Closing asks to save unsaved changes; Cancel keeps the window open.
     void QueryClose() override;
     void p_LoadSettings();
+    // A stored sheet counted for a past day comes back at its count moment.
+    void p_RestoreStoredMoment(const QString& date, const QString& timeIndex);
     void p_SaveUserSettings();
 
 protected:

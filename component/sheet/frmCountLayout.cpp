@@ -13,6 +13,8 @@ namespace component {
 namespace {
 const QString LayoutSet = QStringLiteral("StorageCount");
 using sheet_settings::App;
+using sheet_settings::CountDateKey;
+using sheet_settings::CountTimeKey;
 using sheet_settings::ListDataKey;
 } // namespace
 
@@ -70,7 +72,11 @@ QString frmCount::storedSheetSection() const
 void frmCount::p_StoreSheet()
 {
     try {
-        host::settings::SettingsStore().write(App, storedSheetSection(), ListDataKey, m_Lines.text());
+        const bool past = p_IsHistoricCount();
+        host::settings::SettingsStore store;
+        store.write(App, storedSheetSection(), ListDataKey, m_Lines.text());
+        store.write(App, storedSheetSection(), CountDateKey, past ? txtDate.Text() : QString());
+        store.write(App, storedSheetSection(), CountTimeKey, past ? QString::number(cmbTid.ListIndex()) : QString());
     } catch (...) {
         // The stored copy is a safety net; the sheet itself is unharmed.
     }
@@ -79,7 +85,9 @@ void frmCount::p_StoreSheet()
 void frmCount::p_ClearStoredSheet()
 {
     try {
-        host::settings::SettingsStore().write(App, storedSheetSection(), ListDataKey, QString());
+        host::settings::SettingsStore store;
+        for (const QString& key : {ListDataKey, CountDateKey, CountTimeKey})
+            store.write(App, storedSheetSection(), key, QString());
     } catch (...) {
     }
 }

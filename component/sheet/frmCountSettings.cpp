@@ -10,6 +10,7 @@
 #include "host/settings/SettingsStore.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace component {
 
@@ -17,6 +18,8 @@ namespace {
 using sheet_settings::App;
 using sheet_settings::BaseAmountKey;
 using sheet_settings::DoubleCountKey;
+using sheet_settings::CountDateKey;
+using sheet_settings::CountTimeKey;
 using sheet_settings::GeneralSection;
 using sheet_settings::ListDataKey;
 const QString PlacementApp = QStringLiteral("frmCount_StorageCount");
@@ -40,6 +43,9 @@ void frmCount::p_LoadSettings()
         if (m_Lines.RowCount() > 0)
             return;
         m_Lines.setText(store.read(App, storedSheetSection(), ListDataKey));
+        if (m_Lines.RowCount() > 0)
+            p_RestoreStoredMoment(store.read(App, storedSheetSection(), CountDateKey),
+                                  store.read(App, storedSheetSection(), CountTimeKey));
         // A sheet left behind (by an interrupted save, or by a command
         // without a window) is not saved yet; the user is told which.
         m_IsDirty = m_Lines.RowCount() > 0;
@@ -56,6 +62,21 @@ void frmCount::p_LoadSettings()
     } catch (const std::exception& e) {
         p_LogError(QStringLiteral("frmCount.p_LoadSettings"), e);
     }
+}
+
+void frmCount::p_RestoreStoredMoment(const QString& date, const QString& timeIndex)
+{
+    if (date.trimmed().isEmpty())
+        return;
+    txtDate.setText(date);
+    m_CountMoment = txtDate.Text();
+    if (!p_IsHistoricCount()) {
+        cmbTid.setEnabled(false);
+        return;
+    }
+    cmbTid.setListIndex(std::clamp(ToLong(timeIndex), 0, std::max(cmbTid.ListCount() - 1, 0)));
+    cmbTid.setEnabled(true);
+    cmbTid_Click();
 }
 
 void frmCount::p_SaveUserSettings()

@@ -103,6 +103,8 @@ TEST_F(FrmReadTest, AColumnShowsItsCellOfTheStartRow)
     EXPECT_EQ(previews(), "Lager|Lokasjon|Antall|Lager");
     EXPECT_FALSE(grid().type(frmRead::colValue, frmRead::rowCounted, "-2"));
     EXPECT_FALSE(grid().type(frmRead::colValue, frmRead::rowCounted, "tekst")) << "reads as 0";
+    for (const char* typo : {"2,5", "3.5", "99999999999", "1e400"})
+        EXPECT_FALSE(grid().type(frmRead::colValue, frmRead::rowCounted, typo)) << typo;
     EXPECT_TRUE(grid().type(frmRead::colValue, frmRead::rowCounted, "")) << "blank is taken; OK will refuse it";
     EXPECT_EQ(previews(), "Lager|Lokasjon|Antall|Lager") << "a blank column leaves its preview";
     EXPECT_TRUE(grid().type(frmRead::colValue, frmRead::rowStorage, "9"));

@@ -238,6 +238,47 @@ TEST_F(CountSave, ASaveCutOffHalfWayIsFinishedFromTheStoredSheetWithoutPostingAL
     EXPECT_EQ(stored(), "");
 }
 
+// A sheet counted for a past day and cut off comes back at its count
+// moment: the rest is posted at that moment, not as today's count.
+TEST_F(CountSave, ASaveForAPastDayCutOffIsFinishedAtTheSameMoment)
+{
+    open(fixtures::SheetLayouts::Host); // the host's messages give the time of day
+    sheet().txtDate.setText("01.03.2024");
+    sheet().txtDate_LostFocus();
+    sheet().cmbTid.setListIndex(1);
+    sheet().cmbTid_Click();
+    line(1, "1001", 1, 1, "60");
+    line(2, "1001", 2, 4, "5");
+    const QStringList keys = {"ListData", "CountDate", "CountTimeOfDay"};
+    QStringList leftBehind;
+    postings.before = [&](int call) {
+        if (call == 2)
+            for (const QString& key : keys)
+                leftBehind << host::settings::SettingsStore().read("qTally", sheet().storedSheetSection(), key);
+    };
+    postings.refuseAt = 2;
+    postings.refusal = "borte";
+    sheet().Save();
+    ASSERT_EQ(leftBehind.size(), keys.size());
+    EXPECT_EQ(leftBehind.mid(1), QStringList({"01.03.2024", "1"}));
+    for (int i = 0; i < keys.size(); ++i)
+        host::settings::SettingsStore().write("qTally", sheet().storedSheetSection(), keys[i], leftBehind[i]);
+
+    postings = {};
+    open(fixtures::SheetLayouts::Host);
+    EXPECT_EQ(sheet().txtDate.Text(), "01.03.2024");
+    EXPECT_EQ(sheet().cmbTid.ListIndex(), 1);
+    EXPECT_TRUE(sheet().cmbTid.Enabled());
+    sheet().Save();
+
+    ASSERT_EQ(postings.records.size(), 1);
+    EXPECT_TRUE(postings.records[0].startsWith("2|")) << postings.records[0].toStdString();
+    EXPECT_TRUE(postings.records[0].contains("01/03/2024 23:59:59")) << postings.records[0].toStdString();
+    EXPECT_EQ(countLines(2), 1);
+    for (const QString& key : keys)
+        EXPECT_EQ(host::settings::SettingsStore().read("qTally", sheet().storedSheetSection(), key), "") << key.toStdString();
+}
+
 // While the cut-off save lay stored, another count posted one of its
 // positions not yet posted: that count line is the other's, not this one's.
 TEST_F(CountSave, ACountOfAnotherSaveAfterTheCutOffIsNotTakenForTheLinesOwn)

@@ -213,6 +213,11 @@ TEST_F(SaveCrash, AKilledSaveIsFinishedByTheNextStartWithoutPostingALineTwiceOrL
                 const qint64 posted = postedSoFar(company);
                 midway += posted > 0 && posted < qint64(m_lines.size());
                 std::cout << "killed after " << delay << " ms, " << posted << " lines posted\n";
+            } else {
+                // The first run can be slow (cold caches, a loaded machine):
+                // a save that beat its kill shows how long saves take now.
+                wholeSave = std::min(wholeSave, timer.elapsed());
+                firstPosting = std::min(firstPosting, wholeSave);
             }
         }
 
