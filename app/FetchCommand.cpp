@@ -74,9 +74,6 @@ int runFetch(const FetchOptions& o)
         app::requireGroup(us, o.choice.Group);
     if (!o.date.isEmpty())
         console.setCountDate(o.date, o.endOfDay);
-    // The stored sheet keeps its lines, not its count moment.
-    if (sheet.p_IsHistoricCount() && !o.save)
-        throw app::UsageError(QStringLiteral("En telling for en annen dag enn i dag må lagres med --save"));
     if (sheet.isDirty())
         throw host::Error(QStringLiteral("Tellearket har linjer som ikke er lagret; lagre dem først (storagecount savesheet)"));
 

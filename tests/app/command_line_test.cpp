@@ -159,7 +159,6 @@ TEST(CommandLine, BadInputIsRefusedBeforeAnythingIsDone)
         {{"fetch", "--storage", "1", "--storage", "2"}, "--storage er gitt flere ganger"},
         {{"fetch", "--storage", "1", "--date", tomorrow}, "Telledatoen " + tomorrow + " er etter dagens dato"},
         {{"fetch", "--storage", "1", "--date", "01.01.1700"}, "Ugyldig dato: 01.01.1700"},
-        {{"fetch", "--storage", "1", "--date", yesterday}, "En telling for en annen dag enn i dag må lagres med --save"},
         {{"fetch", "--storage", "1", "--user", "ukjent"}, "Brukeren «ukjent» finnes ikke i firmaet"},
         {{"zerocount", "--from", today, "--to", today, "--storages", "1,999"}, "Lageret 999 finnes ikke"},
         {{"zerocount", "--from", today, "--to", today, "--storages", "1", "--locations", "4"},
