@@ -33,6 +33,13 @@ QString idList(const QList<qint32>& ids)
     return texts.join(QLatin1Char(','));
 }
 
+// The session knows the user's id only when the company has a row for the login.
+void requireKnownUser(host::Session& us, const QString& user)
+{
+    if (!user.isEmpty() && !us.getprop(QStringLiteral("user_id"), QVariant()).isValid())
+        throw InputError(QStringLiteral("Brukeren «%1» finnes ikke i firmaet").arg(user));
+}
+
 } // namespace
 
 std::unique_ptr<host::db::Database> openCompany(const QString& company)
@@ -56,12 +63,6 @@ std::unique_ptr<host::Session> openSession(const QString& company, const QString
     requireKnownUser(*us, user);
     host::registerStandardObjects(*us);
     return us;
-}
-
-void requireKnownUser(host::Session& us, const QString& user)
-{
-    if (!user.isEmpty() && !us.getprop(QStringLiteral("user_id"), QVariant()).isValid())
-        throw InputError(QStringLiteral("Brukeren «%1» finnes ikke i firmaet").arg(user));
 }
 
 void requireStorage(host::Session& us, qint32 storage, bool undefinedAllowed)
@@ -94,7 +95,9 @@ void requireLocations(host::Session& us, const QList<qint32>& storages, const QL
         listed << found.at(row).value(0);
     for (const qint32 id : named) {
         if (!listed.contains(QString::number(id)))
-            throw InputError(QStringLiteral("Lokasjonen %1 finnes ikke på lager %2").arg(id).arg(idList(storages)));
+            throw InputError(QStringLiteral("Lokasjonen %1 finnes ikke på %2 %3")
+                                 .arg(id)
+                                 .arg(storages.size() == 1 ? QStringLiteral("lager") : QStringLiteral("lagrene"), idList(storages)));
     }
 }
 

@@ -25,7 +25,6 @@ std::unique_ptr<host::db::Database> openCompany(const QString& company);
 // company's users is refused; the system's user runs as today even without
 // a user row.
 std::unique_ptr<host::Session> openSession(const QString& company, const QString& user);
-void requireKnownUser(host::Session& us, const QString& user);
 
 // Storage 0 is the undefined storage, the positions without one; it is
 // allowed where the dialogs offer it.
