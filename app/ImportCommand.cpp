@@ -144,9 +144,6 @@ int runImport(const ImportOptions& o)
 
     if (!o.date.isEmpty())
         console.setCountDate(o.date, o.endOfDay);
-    // The stored sheet keeps its lines, not its count moment.
-    if (sheet.p_IsHistoricCount() && !o.save)
-        throw app::UsageError(QStringLiteral("En telling for en annen dag enn i dag må lagres med --save"));
 
     component::FileReader reader;
     reader.setUs(&console.us());

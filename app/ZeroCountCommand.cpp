@@ -101,10 +101,6 @@ int runZeroCount(const ZeroCountOptions& options)
     // As the sheet's count date, the zero count's is never after today.
     if (to > us.clock().today())
         throw app::UsageError(QStringLiteral("Telledatoen %1 er etter dagens dato").arg(options.choice.countDate));
-    const QVariant countDate = component::FormatDateText(options.choice.countDate, 0, 0, QVariant(), &us);
-    const bool historic = countDate.toString() != component::FormatDateText(us.clock().today(), 0, 0, QVariant(), &us).toString();
-    if (historic && !options.save)
-        throw app::UsageError(QStringLiteral("En nulltelling for en annen dag enn i dag må lagres med --save"));
     if (!sheet.lines().isEmpty())
         throw host::Error(
             QStringLiteral("Tellearket har allerede %1 linjer; lagre eller rens det først").arg(sheet.lines().RowCount()));

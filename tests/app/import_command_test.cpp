@@ -53,6 +53,20 @@ TEST_F(ImportCommand, SavedTheBookStockEqualsTheCounts)
     EXPECT_EQ(storagecount({"savesheet"}).out.trimmed(), "Lagret telleark: 0 linjer");
 }
 
+// A count for a past day waits on the stored sheet with its moment and is
+// posted at that moment by the next save.
+TEST_F(ImportCommand, ACountForAPastDayIsStoredWithItsMoment)
+{
+    const QString before = company.scalar("select max(id) from c..leveringslinje").toString();
+    const Outcome run = import("all_accepted.csv", {"--double-count", "new", "--date", "01.05.2024"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    ASSERT_TRUE(storagecount({"savesheet"}).out.startsWith("Lagret telleark: 3 linjer"));
+    const auto posted = company.select("select distinct transdato from c..leveringslinje where id > " + before);
+    ASSERT_EQ(posted.rows.size(), 1u);
+    EXPECT_EQ(posted.rows[0][0].toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)))
+        << posted.rows[0][0].toDateTime().toString(Qt::ISODate).toStdString();
+}
+
 TEST_F(ImportCommand, RejectedRowsArePrintedWithTheSummaryAndTheLog)
 {
     const Outcome run = import("no_position.csv", {"--warning-days", "0"});
@@ -98,7 +112,6 @@ TEST_F(ImportCommand, BadUsageAndUnreadableFilesAreRefused)
         QStringList{"import", file} + Columns + QStringList{"--storage", "1", "--double-count", "merge"},
         QStringList{"import", file} + Columns + QStringList{"--double-count", "sum"},
         QStringList{"import", file} + Columns + QStringList{"--double-count", "new", "--end-of-day"},
-        QStringList{"import", file} + Columns + QStringList{"--double-count", "new", "--date", "01.05.2024"},
         QStringList{"import", empty} + Columns + QStringList{"--double-count", "new"},
         QStringList{"import", temp.filePath("finnes-ikke.csv")} + Columns + QStringList{"--double-count", "new"},
         {"import", "--item-col", "1", "--location-col", "2", "--count-col", "3"},

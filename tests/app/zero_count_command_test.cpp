@@ -58,8 +58,6 @@ TEST_F(ZeroCountCommand, BadUsageIsRefusedWithExitCode2)
         {{"--from", "01.01.2024", "--to", "01.02.2024", "--storages", "1;drop"}, "--storages må være lager-id-er skilt med komma"},
         {{"--to", "01.02.2024", "--storages", "1"}, "mangler --from DATO"},
         {{"--from", "01.01.2024", "--to", "31.02.2024", "--storages", "1"}, "Ugyldig dato: 31.02.2024"},
-        {{"--from", "01.01.2024", "--to", "01.02.2024", "--storages", "1"},
-         "En nulltelling for en annen dag enn i dag må lagres med --save"},
     };
     for (const Case& c : cases) {
         const Outcome run = zerocount(c.options);
