@@ -24,7 +24,8 @@ ConsoleSheet::~ConsoleSheet() = default;
 
 bool ConsoleSheet::setCountDate(const QString& date, bool endOfDay)
 {
-    if (!component::readDate(date, component::dateOrderOf(m_session->Textdateformat()), m_session->clock().today().year()))
+    // Read as the window reads a typed date, so that the window has nothing to refuse.
+    if (!component::ReadCountDate(date, *m_session))
         return false;
     m_sheet->cmbTid.setListIndex(endOfDay ? 1 : 0);
     m_sheet->txtDate.setText(date);

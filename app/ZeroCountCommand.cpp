@@ -77,7 +77,7 @@ int runZeroCount(const ZeroCountOptions& options)
     host::Session& us = console.us();
     component::frmCount& sheet = console.sheet();
     for (const QString& date : {options.choice.fromDate, options.choice.countDate}) {
-        if (component::FormatDateText(date, 0, 0, QVariant(), &us).isNull())
+        if (!component::ReadCountDate(date, us))
             throw app::UsageError(QStringLiteral("Ugyldig dato: ") + date);
     }
     const QVariant countDate = component::FormatDateText(options.choice.countDate, 0, 0, QVariant(), &us);
