@@ -25,11 +25,12 @@ ConsoleSheet::~ConsoleSheet() = default;
 void ConsoleSheet::setCountDate(const QString& date, bool endOfDay)
 {
     const QDate today = m_session->clock().today();
-    const auto typed = component::readDate(date, component::dateOrderOf(m_session->Textdateformat()), today.year());
-    if (!typed || !databaseHoldsDate(typed->date()))
+    // Read as the window reads a typed date, so that the window has nothing to refuse.
+    const std::optional<QDate> typed = component::ReadCountDate(date, *m_session);
+    if (!typed)
         throw UsageError(QStringLiteral("Ugyldig dato: ") + date);
     // The window takes a later date as today; a command says so instead.
-    if (typed->date() > today)
+    if (*typed > today)
         throw UsageError(QStringLiteral("Telledatoen %1 er etter dagens dato").arg(date));
     m_sheet->cmbTid.setListIndex(endOfDay ? 1 : 0);
     m_sheet->txtDate.setText(date);

@@ -62,7 +62,7 @@ ImportOptions importOptions(const app::Arguments& args)
     if (o.endOfDay && o.date.isEmpty())
         throw app::UsageError(QStringLiteral("--end-of-day krever --date"));
     if (args.isSet(QStringLiteral("warning-days")))
-        o.warningDays = QString::number(args.number(QStringLiteral("warning-days"), 0, 36500));
+        o.warningDays = QString::number(args.number(QStringLiteral("warning-days"), 0, component::frmCount::MaxWarningDays));
     o.doubleCount = app::doubleCountChoice(args);
     o.baseUnits = args.isSet(QStringLiteral("base-units"));
     o.save = args.isSet(QStringLiteral("save"));

@@ -62,16 +62,13 @@ ZeroCountOptions zeroCountOptions(const app::Arguments& args)
 }
 
 // A date as the user would type it in the dialog (a bare day number is
-// completed), one the database can hold.
+// completed), read by the sheet's own rule.
 QDate periodDate(host::Session& us, const QString& text)
 {
-    const QVariant typed = component::FormatDateText(text, 0, 0, QVariant(), &us);
-    const auto read = typed.isNull()
-                          ? std::nullopt
-                          : component::readDate(typed, component::dateOrderOf(us.Textdateformat()), us.clock().today().year());
-    if (!read || !app::databaseHoldsDate(read->date()))
+    const std::optional<QDate> read = component::ReadCountDate(text, us);
+    if (!read)
         throw app::UsageError(QStringLiteral("Ugyldig dato: ") + text);
-    return read->date();
+    return *read;
 }
 
 bool hasMessage(const app::ConsoleUi& ui, const QString& text)

@@ -258,6 +258,17 @@ QVariant FormatDateText(const QVariant& value, int defaultMonth, int defaultYear
     return date->date().toString(displayPattern(order));
 }
 
+std::optional<QDate> ReadCountDate(const QString& text, const host::Session& us)
+{
+    const QVariant formatted = FormatDateText(text, 0, 0, QVariant(), &us);
+    if (formatted.isNull())
+        return std::nullopt;
+    const std::optional<QDateTime> date = readDate(formatted, dateOrderOf(us.Textdateformat()), 0);
+    if (!date || date->date().year() < FirstCountYear)
+        return std::nullopt;
+    return date->date();
+}
+
 QString DbDateLiteral(const QVariant& value, const QVariant& fallback, const QString& connectionString,
                       bool withoutDelimiters, const QString& dateOrder)
 {

@@ -34,6 +34,13 @@ std::optional<QDateTime> readDate(const QVariant& value, DateOrder order, int cu
 QVariant FormatDateText(const QVariant& value, int defaultMonth, int defaultYear, const QVariant& fallback,
                         const host::Session* session, const host::Clock* clock = nullptr);
 
+// A date the user typed for a count (the count date, a zero count's
+// period) as FormatDateText reads it in the session's order; none when the
+// text is no date or lies before FirstCountYear (a year typed short, as in
+// "01.01.0024", is a typo, not a count of the year 24).
+constexpr int FirstCountYear = 1900;
+std::optional<QDate> ReadCountDate(const QString& text, const host::Session& us);
+
 // The date-time text the company database expects: "dd/mm/yyyy hh:mm:ss",
 // or "mm/dd/yyyy hh:mm:ss" between "#" for a file database (".mdb" in the
 // connection string), between "'" otherwise, unless withoutDelimiters. Date

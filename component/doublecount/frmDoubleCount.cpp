@@ -3,6 +3,7 @@
 #include "component/common/Layouts.h"
 #include "component/common/ListLayout.h"
 #include "component/common/SubMini.h"
+#include "component/common/TypedCount.h"
 #include "component/common/Ui.h"
 #include "component/common/WindowRoutines.h"
 #include "host/core/Error.h"
@@ -254,8 +255,14 @@ void frmDoubleCount::StartEdit(Grid& grid, int col, int, bool& cancel)
 
 void frmDoubleCount::CheckEdit(Grid&, int, int, QString& text, bool& cancel)
 {
-    // A count that is not a number would reach the sheet as 0.
-    cancel = !host::Amount::parse(text.trimmed()).has_value();
+    // A count that is not a number would reach the sheet as 0: it is refused
+    // as the sheet refuses it, and the count is kept in the sheet's form.
+    const std::optional<host::Amount> count = ReadTypedCount(text);
+    cancel = !count.has_value();
+    if (cancel)
+        ui().MsgBox(NotACountMessage(text), MsgButtons::OK, MsgIcon::Exclamation, Caption());
+    else
+        text = count->toString();
 }
 
 void frmDoubleCount::ValueChanged(Grid& grid, int col, int, const QString& text)
@@ -264,7 +271,7 @@ void frmDoubleCount::ValueChanged(Grid& grid, int col, int, const QString& text)
         return;
     const int dataCol = grid.ColData(col) - 1;
     if (dataCol > 0)
-        m_Result.SetTextArray(dataCol, optManuell, text.trimmed());
+        m_Result.SetTextArray(dataCol, optManuell, text);
 }
 
 void frmDoubleCount::ButtonClick(Grid& grid, int col, int, const QString&)

@@ -201,6 +201,15 @@ public:
     // The smart search once created (m_Smart), else null.
     host::ui::qTemplate* smartSearch() const;
 
+    // --- typed input that is refused where it is typed (frmCountEditing.cpp, frmCountMoment.cpp)
+    // The longest double-count warning window that may be typed, in days.
+    static constexpr int MaxWarningDays = 36500;
+    // Tells the user why a typed count is not taken (reason: empty, or why
+    // the number cannot be taken); false, for the caller to return.
+    bool p_RefuseCount(const QString& typed, const QString& reason);
+    // A unit typed in the unit cell, taken when the item has it; false when refused.
+    bool p_SetTypedUnit(int row, const QString& text);
+
     // --- look-ups (frmCountLookups.cpp)
     QString p_GetItemFromEAN(const QString& ean);
     void p_GetItemStorages(TextTable& list, const QString& item);
@@ -354,6 +363,8 @@ private:
     bool m_IsCountInBaseAmount = false;
     QString m_TempFile;
     QString m_error;
+    // The warning days last accepted in txtdager, given back when a typo is refused.
+    QString m_WarningDays = QStringLiteral("1");
 
     // Host libraries, created at load.
     std::unique_ptr<host::qf_LagerAdmlib::qf_lagerAdm> m_LagerAdm;

@@ -1,10 +1,12 @@
 #include "component/sheet/frmCount.h"
 
 #include "component/common/SubMini.h"
+#include "component/common/TypedCount.h"
 #include "component/common/Ui.h"
 #include "component/common/WindowRoutines.h"
-#include "host/core/NumberFormat.h"
+#include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
+#include "host/db/ValueText.h"
 #include "host/session/Session.h"
 #include "host/ui/SmartSearch.h"
 
@@ -28,33 +30,18 @@ constexpr int CountColumn = 7;
 
 bool isNumber(const QString& text) { return host::Amount::parse(text.trimmed()).has_value(); }
 
-// A typed count: digit groups may be set apart by blanks ("1 000", also the
-// no-break spaces); anything else that is not a number is refused, not read as 0.
-std::optional<host::Amount> parseTypedCount(const QString& text)
-{
-    QString digits = text.trimmed();
-    for (int i = digits.size() - 2; i > 0; --i) {
-        const QChar c = digits[i];
-        const bool blank = c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
-        if (blank && digits[i - 1].isDigit() && digits[i + 1].isDigit())
-            digits.remove(i, 1);
-    }
-    return host::Amount::parse(digits);
-}
-
-// The id and then the name of the first row a statement finds; found when both are non-empty.
+// The id and name of the one row whose name holds the typed text; none when
+// no row or several do (the user then picks): a part of a name that fits
+// more than one must not become one of them unasked.
 bool lookUpIdAndName(host::Session& us, const QString& table, const QString& where, QString& id, QString& name)
 {
-    id = us.db().getsql(QStringLiteral("select top 1 ID from ") + table + QStringLiteral(" where ") + where,
-                        QStringLiteral("ID"), QString()).toString();
-    if (id.isEmpty())
+    const host::db::Rows rows =
+        us.db().select(QStringLiteral("select top 2 ID, Navn from ") + table + QStringLiteral(" where ") + where);
+    if (rows.rows.size() != 1)
         return false;
-    name = us.db()
-               .getsql(QStringLiteral("select top 1 Navn from ") + table + QStringLiteral(" where ID = ")
-                           + numberLiteral(qint64(ToLong(id))),
-                       QStringLiteral("Navn"), QString())
-               .toString();
-    return !name.isEmpty();
+    id = host::db::valueText(rows.rows.front().value(0));
+    name = host::db::valueText(rows.rows.front().value(1));
+    return !id.isEmpty() && !name.isEmpty();
 }
 
 } // namespace
@@ -87,10 +74,13 @@ void frmCount::lcReg_CheckEdit(int col, int row, QString& text, bool&)
                 return;
         } else if (key == QLatin1String("storage")) {
             if (!text.trimmed().isEmpty())
-                p_SetTypedStorage(row, col, text);
+                p_SetTypedStorage(row, col, text.trimmed());
         } else if (key == QLatin1String("location")) {
             if (!text.trimmed().isEmpty())
-                p_SetTypedLocation(row, col, text);
+                p_SetTypedLocation(row, col, text.trimmed());
+        } else if (key == QLatin1String("unit")) {
+            if (!text.trimmed().isEmpty() && !p_SetTypedUnit(row, text))
+                return;
         }
         m_IsDirty = true;
         p_ShowLineCount();
@@ -106,16 +96,17 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
     // the count in base units too; what it resolves is stored as it comes.
     QString count = text;
     if (!count.trimmed().isEmpty()) {
-        const std::optional<host::Amount> typed = parseTypedCount(count);
-        if (!typed) {
-            const QString example = QStringLiteral("2") + host::NumberFormat::current().decimal + QStringLiteral("5");
-            ui().MsgBox(QStringLiteral("«") + text.trimmed()
-                            + QStringLiteral("» er ikke et gyldig antall. Skriv antallet som et tall, for eksempel 12 eller ")
-                            + example + QStringLiteral("."),
-                        MsgButtons::OK, MsgIcon::Exclamation, GetMessage(QStringLiteral("form_caption"), m_Messages));
-            return false;
+        const std::optional<host::Amount> typed = ReadTypedCount(count);
+        std::optional<host::Amount> inBase;
+        try {
+            if (typed)
+                inBase = chkShowBaseAmount.Value() ? *typed : *typed * p_GetConversionFactor(row);
+        } catch (const host::Error& e) {
+            return p_RefuseCount(text, e.description());
         }
-        count = (chkShowBaseAmount.Value() ? *typed : *typed * p_GetConversionFactor(row)).toString();
+        if (!inBase)
+            return p_RefuseCount(text, QString());
+        count = inBase->toString();
         p_CheckCountedBefore(row, count);
     }
 
@@ -131,11 +122,27 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
         setCell(row, m_Lines.col().count, QString());
         setCell(row, m_Lines.col().differ, QString());
     } else {
-        setCell(row, m_Lines.col().count, ToAmount(count).toString());
+        // Count and difference are written together or not at all.
+        const host::Amount counted = ToAmount(count);
+        const host::Amount book = p_BookStock(row);
+        host::Amount differ;
+        try {
+            differ = counted - book;
+        } catch (const host::Error& e) {
+            return p_RefuseCount(text, e.description());
+        }
+        setCell(row, m_Lines.col().count, counted.toString());
+        setCell(row, m_Lines.col().differ, differ.toString());
         p_EnsureEmptyLastLine();
-        setCell(row, m_Lines.col().differ, (ToAmount(count) - p_BookStock(row)).toString());
     }
     return true;
+}
+
+bool frmCount::p_RefuseCount(const QString& typed, const QString& reason)
+{
+    ui().MsgBox(NotACountMessage(typed, reason), MsgButtons::OK, MsgIcon::Exclamation,
+                GetMessage(QStringLiteral("form_caption"), m_Messages));
+    return false;
 }
 
 void frmCount::p_SetTypedStorage(int row, int col, const QString& text)
@@ -147,7 +154,7 @@ void frmCount::p_SetTypedStorage(int row, int col, const QString& text)
     QString id;
     QString name;
     bool found = false;
-    const int listRow = isNumber(text) ? list.FindRow(text.trimmed(), 1, 1) : list.FindRow(text, 1, 2);
+    const int listRow = isNumber(text) ? list.FindRow(text, 1, 1) : list.FindRow(text, 1, 2);
     if (listRow > 0) {
         id = list.TextArray(1, listRow);
         name = list.TextArray(2, listRow);
@@ -201,6 +208,20 @@ void frmCount::p_SetTypedLocation(int row, int col, const QString& text)
     }
     if (!cell(row, m_Lines.col().storage_id).isEmpty() && !cell(row, m_Lines.col().location_id).isEmpty())
         p_FillStockFigures(row, false);
+}
+
+bool frmCount::p_SetTypedUnit(int row, const QString& text)
+{
+    // A unit the item has is taken as if picked from its list; any other is
+    // refused with the library's reason, the line left as it was.
+    try {
+        p_SetLineUnit(row, text.trimmed());
+    } catch (const host::Error& e) {
+        ui().MsgBox(e.description(), MsgButtons::OK, MsgIcon::Exclamation,
+                    GetMessage(QStringLiteral("form_caption"), m_Messages));
+        return false;
+    }
+    return true;
 }
 
 void frmCount::lcReg_ButtonClick(int col, int row, const QString&)

@@ -45,8 +45,9 @@ void frmCount::p_SetItemOnLine(QString& item, int row)
     if (FindKeyRow(QStringLiteral("name"), QStringLiteral("unit"), m_ListLayout) != m_Lines.col().unit)
         throw host::Error(QStringLiteral("Invalid layout"));
 
-    p_ClearLine(row);
-    if (!item.trimmed().isEmpty()) {
+    if (item.trimmed().isEmpty()) {
+        p_ClearLine(row);
+    } else {
         QString itemName;
         QString fromEan;
         if (p_DoesItemExistEx(item, fromEan)) {
@@ -61,9 +62,10 @@ void frmCount::p_SetItemOnLine(QString& item, int row)
             }
         }
 
-        if (itemName.trimmed().isEmpty()) {
+        // No item found: the line stays as it was, so that a mistyped item
+        // number does not wipe a line already counted.
+        if (!itemName.trimmed().isEmpty()) {
             p_ClearLine(row);
-        } else {
             setCell(row, m_Lines.col().itemname, itemName);
             setCell(row, m_Lines.col().ident, item);
 

@@ -50,17 +50,27 @@ bool frmCount::p_IsHistoricCount()
 void frmCount::txtDate_LostFocus()
 {
     const QDate today = m_us->clock().today();
-    const DateOrder order = dateOrderOf(m_us->Textdateformat());
-    const QString todayText = dateText(today, m_us);
-    // A text that is no date counts as today, as a date after today does.
-    QString text = FormatDateText(txtDate.Text(), 0, 0, todayText, m_us).toString();
-    const std::optional<QDateTime> typed = readDate(text, order, today.year());
-    if (!typed || typed->date() > today)
-        text = todayText;
-    txtDate.setText(text);
+    // The date the count is for until the user gives another.
+    const QString accepted = m_CountMoment.section(QLatin1Char(' '), 0, 0);
+    const QString typed = txtDate.Text();
+    if (typed.trimmed().isEmpty()) {
+        txtDate.setText(accepted);
+        return;
+    }
+    std::optional<QDate> date = ReadCountDate(typed, *m_us);
+    if (!date) {
+        txtDate.setText(accepted);
+        ui().MsgBox(QStringLiteral("«") + typed.trimmed()
+                        + QStringLiteral("» er ikke en gyldig telledato. Skriv datoen for eksempel som ")
+                        + dateText(today, m_us) + QLatin1Char('.'),
+                    MsgButtons::OK, MsgIcon::Exclamation, GetMessage(QStringLiteral("form_caption"), m_Messages));
+        return;
+    }
+    if (*date > today)
+        date = today;
+    txtDate.setText(dateText(*date, m_us));
 
-    const std::optional<QDateTime> date = readDate(txtDate.Text(), order, today.year());
-    if (date && date->date() < today) {
+    if (*date < today) {
         cmbTid.setEnabled(true);
         // The moment itself moves in p_RecalculateForMoment, which compares it
         // with the new one: setting it here would leave every line unchanged.
@@ -103,11 +113,28 @@ void frmCount::cmbTid_Click()
 
 void frmCount::txtdager_Change()
 {
-    if (!txtdager.Text().isEmpty())
-        txtdager.setText(ToAmount(txtdager.Text()).toString());
+    // A number is written in the system's form at once; anything else is
+    // judged when the field is left.
+    if (const std::optional<host::Amount> days = host::Amount::parse(txtdager.Text()))
+        txtdager.setText(days->toString());
 }
 
-void frmCount::txtdager_LostFocus() { txtdager.setText(ToAmount(txtdager.Text()).toString()); }
+void frmCount::txtdager_LostFocus()
+{
+    // An emptied field asks for no warning; a typo keeps the days there were.
+    const QString typed = txtdager.Text();
+    const std::optional<host::Amount> days =
+        typed.trimmed().isEmpty() ? std::optional(host::Amount()) : host::Amount::parse(typed);
+    if (days && *days >= host::Amount() && *days <= host::Amount::fromUnits(MaxWarningDays)) {
+        m_WarningDays = days->toString();
+        txtdager.setText(m_WarningDays);
+        return;
+    }
+    txtdager.setText(m_WarningDays);
+    ui().MsgBox(QStringLiteral("«") + typed.trimmed() + QStringLiteral("» er ikke et gyldig antall dager. Skriv et tall fra 0 til ")
+                    + QString::number(MaxWarningDays) + QStringLiteral("; 0 slår av varselet om dobbelttelling."),
+                MsgButtons::OK, MsgIcon::Exclamation, GetMessage(QStringLiteral("form_caption"), m_Messages));
+}
 
 void frmCount::chkShowReserved_Click() { p_RefreshSheet(); }
 

@@ -55,12 +55,10 @@ const QString StartOfDay = QStringLiteral("00:00:00");
 // A date of the period as the user gave it, in the host's date order.
 QDate periodDate(host::Session& us, const QString& text)
 {
-    const QVariant formatted = FormatDateText(text, 0, 0, QVariant(), &us);
-    const std::optional<QDateTime> date =
-        formatted.isNull() ? std::nullopt : readDate(formatted, dateOrderOf(us.Textdateformat()), 0);
+    const std::optional<QDate> date = ReadCountDate(text, us);
     if (!date)
         throw host::Error(QStringLiteral("Ugyldig dato for nulltellingen: %1").arg(text));
-    return date->date();
+    return *date;
 }
 
 // A moment as a datetime of the statement: the date in the host's order, quoted.
@@ -110,6 +108,14 @@ ZeroCountStatement frmCount::p_ZeroCountStatement(const ZeroCountChoice& choice)
         throw host::Error(QStringLiteral("Ingen lager er valgt. Du må minst velge ett lager"));
     const QDate from = periodDate(*m_us, choice.fromDate);
     const QDate to = periodDate(*m_us, choice.countDate);
+    // A count is for a day that has come: saved, a count after today would
+    // stand in the books ahead of movements still to come. A period that
+    // runs backwards holds no count, so it would zero every position.
+    if (to > m_us->clock().today())
+        throw host::Error(QStringLiteral("Telledatoen %1 er etter dagens dato.").arg(choice.countDate.trimmed()));
+    if (from > to)
+        throw host::Error(QStringLiteral("Fra-datoen %1 er etter telledatoen %2.")
+                              .arg(choice.fromDate.trimmed(), choice.countDate.trimmed()));
     const QString periodEnd = momentLiteral(*m_us, to, choice.endOfDay ? EndOfDay : StartOfDay);
     const bool historic = to != m_us->clock().today();
 

@@ -5,6 +5,8 @@
 #include "host/session/Session.h"
 #include "host/stock/StockSql.h"
 
+#include <algorithm>
+
 namespace host::qf_LagerAdmlib {
 
 using db::numberLiteral;
@@ -50,6 +52,9 @@ qint32 qf_lagerAdm::CreateNewLocation(const QString& name, qint32 storageId)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return refuse(QStringLiteral("Lokasjonen må ha et navn"));
+    // Lists, count sheets and count files keep their fields apart by such characters.
+    if (std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return refuse(QStringLiteral("Lokasjonsnavnet kan ikke inneholde tabulator, linjeskift eller andre kontrolltegn"));
     try {
         Session& us = session(m_us);
         db::Transaction transaction(us.database());

@@ -147,13 +147,16 @@ TEST_F(CountMoment, AFutureDateBecomesToday)
     EXPECT_EQ(differ(3), "");
 }
 
-TEST_F(CountMoment, ATextThatIsNoDateBecomesToday)
+TEST_F(CountMoment, ATextThatIsNoDateIsRefusedAndTheDateKept)
 {
     openWithLines();
+    typeDate("01.03.2024");
+    ui.clearLog();
     typeDate("abc");
-    EXPECT_EQ(sheet().txtDate.Text(), "06.05.2024");
-    EXPECT_FALSE(sheet().cmbTid.Enabled());
-    EXPECT_FALSE(showedProgress());
+    EXPECT_EQ(sheet().txtDate.Text(), "01.03.2024");
+    EXPECT_EQ(sheet().countMoment(), "01.03.2024 ");
+    EXPECT_TRUE(sheet().cmbTid.Enabled());
+    EXPECT_EQ(ui.log(), "msgbox[Lagertelling] «abc» er ikke en gyldig telledato. Skriv datoen for eksempel som 06.05.2024.");
 }
 
 TEST_F(CountMoment, TheCalendarSetsTheDateAndTheMoment)
@@ -219,13 +222,15 @@ TEST_F(CountMoment, NothingIsRecomputedWhileTheSheetIsBulkLoading)
 TEST_F(CountMoment, WarningDaysAreAlwaysANumber)
 {
     open();
+    // A text that is no number waits for the field to be left, and is then
+    // refused: the days before it stay.
     const struct {
         const char* typed;
         QString onChange;
         QString onLeave;
     } cases[] = {
         {"3", "3", "3"},
-        {"abc", "0", "0"},
+        {"abc", "abc", "3"},
         {"", "", "0"},
         {"007", "7", "7"},
     };

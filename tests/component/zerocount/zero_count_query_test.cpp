@@ -51,7 +51,8 @@ TEST_F(ZeroCountQuery, TodaysCountTakesTheBooksAndAPastCountTheMovementsUpToTheP
     // 15.02, -30 on 16.02 -> -6.
     const Case cases[] = {{"06.05.2024", 72, -6}, {"01.05.2024", 48, -6}, {"15.02.2024", 70, 24}, {"20.03.2024", 50, -6}};
     for (const Case& c : cases) {
-        const ZeroCountData data = sheet().p_BuildZeroCountData(choice("02.04.2024", c.to, {1}));
+        // A period of the count date alone: the count of 01.04 lies outside it.
+        const ZeroCountData data = sheet().p_BuildZeroCountData(choice(c.to, c.to, {1}));
         ASSERT_EQ(data.rows.RowCount(), 4) << c.to;
         for (int row = 1; row <= 4; ++row) {
             const QString id = cell(data, row, "id");

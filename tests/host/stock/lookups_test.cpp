@@ -144,7 +144,7 @@ TEST_F(StorageAdmin, NewLocationsAndDeletingThem)
     struct Refusal {
         const char* name;
         qint32 storage;
-    } refusals[] = {{"", 1}, {"   ", 1}, {"c-01", 1}, {"A-01", 1}, {"D-01", 99}};
+    } refusals[] = {{"", 1}, {"   ", 1}, {"c-01", 1}, {"A-01", 1}, {"D-01", 99}, {"D\t01", 1}};
     for (const Refusal& r : refusals) {
         EXPECT_EQ(adm->CreateNewLocation(QString::fromLatin1(r.name), r.storage), 0) << r.name;
         EXPECT_FALSE(adm->m_error().isEmpty()) << r.name;
