@@ -80,6 +80,18 @@ qint32 ToLong(const QVariant& value)
     return qint32(whole);
 }
 
+std::optional<host::Amount> ParseCount(const QString& text)
+{
+    QString digits = text.trimmed();
+    for (qsizetype i = digits.size() - 2; i > 0; --i) {
+        const QChar c = digits[i];
+        const bool blank = c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+        if (blank && digits[i - 1].isDigit() && digits[i + 1].isDigit())
+            digits.remove(i, 1);
+    }
+    return host::Amount::parse(digits);
+}
+
 QDateTime ToDateOr(const QVariant& value, const QVariant& fallback)
 {
     // Year 0: a date text must carry its year here.

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace host::text {
 class TextTable;
@@ -29,6 +30,10 @@ QString GetMessageOr(const TextTable& messages, const QString& key, const QStrin
 // Conversions that never raise: 0 for anything that is not a number.
 host::Amount ToAmount(const QVariant& value);
 qint32 ToLong(const QVariant& value);
+// A counted quantity as typed or received: a number in the system's format,
+// its digit groups perhaps set apart by blanks ("1 000", also the no-break
+// spaces). Empty for anything else: a typo is refused, never read as 0.
+std::optional<host::Amount> ParseCount(const QString& text);
 // The value as a date-time (day-first texts that carry their year), else
 // the fallback as one; invalid when neither is a date.
 QDateTime ToDateOr(const QVariant& value, const QVariant& fallback);

@@ -28,20 +28,6 @@ constexpr int CountColumn = 7;
 
 bool isNumber(const QString& text) { return host::Amount::parse(text.trimmed()).has_value(); }
 
-// A typed count: digit groups may be set apart by blanks ("1 000", also the
-// no-break spaces); anything else that is not a number is refused, not read as 0.
-std::optional<host::Amount> parseTypedCount(const QString& text)
-{
-    QString digits = text.trimmed();
-    for (int i = digits.size() - 2; i > 0; --i) {
-        const QChar c = digits[i];
-        const bool blank = c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
-        if (blank && digits[i - 1].isDigit() && digits[i + 1].isDigit())
-            digits.remove(i, 1);
-    }
-    return host::Amount::parse(digits);
-}
-
 // The id and then the name of the first row a statement finds; found when both are non-empty.
 bool lookUpIdAndName(host::Session& us, const QString& table, const QString& where, QString& id, QString& name)
 {
@@ -106,7 +92,7 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
     // the count in base units too; what it resolves is stored as it comes.
     QString count = text;
     if (!count.trimmed().isEmpty()) {
-        const std::optional<host::Amount> typed = parseTypedCount(count);
+        const std::optional<host::Amount> typed = ParseCount(count);
         if (!typed) {
             const QString example = QStringLiteral("2") + host::NumberFormat::current().decimal + QStringLiteral("5");
             ui().MsgBox(QStringLiteral("«") + text.trimmed()
