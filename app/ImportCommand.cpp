@@ -128,7 +128,7 @@ int runImport(const ImportOptions& o)
     component::FileReader reader;
     reader.setUs(&console.us());
     if (!reader.ReadFile(o.file)) {
-        err << "Filen kunne ikke leses: " << reader.GetError() << Qt::endl;
+        err << "Feil: " << reader.GetError() << Qt::endl;
         return BadUsage;
     }
     if (!applyReadSettings(console, reader, o))
