@@ -271,6 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"ItemBlanksAround", "  1001 ;5;1;A-01", Taken, {}},
         BadValue{"ItemControlCharacter", "10\x02" "01;5;1;A-01", "",
                  {unknown(QString::fromUtf8("10\uFFFD01"), "5", QString::fromUtf8("10\uFFFD01 ble ikke funnet i vareregisteret/ean."))}},
+        // The received table's own separator, at the end of a value the terminal trims.
+        BadValue{"ItemSeparatorCharacter", "1001\x06;5;1;A-01", "",
+                 {unknown(QString::fromUtf8("1001\uFFFD"), "5", QString::fromUtf8("1001\uFFFD ble ikke funnet i vareregisteret/ean."))}},
         BadValue{"CountEmpty", "1001;;1;A-01", "", {kaffe("", "Antall mangler.")}},
         BadValue{"CountLetters", "1001;abc;1;A-01", "", {notNumber("abc")}},
         BadValue{"CountWithUnit", "1001;5 stk;1;A-01", "", {notNumber("5 stk")}},
