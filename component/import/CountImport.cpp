@@ -2,6 +2,7 @@
 #include "host/stock/CountLines.h"
 
 #include "component/common/SubMini.h"
+#include "component/common/TypedCount.h"
 #include "component/common/frmBuzy.h"
 #include "component/doublecount/DoubleCount.h"
 #include "component/import/ImportLog.h"
@@ -14,6 +15,8 @@
 #include "host/stock/qf_vare.h"
 #include "host/stock/storageC.h"
 
+#include <limits>
+
 namespace component {
 
 using host::Amount;
@@ -23,6 +26,9 @@ using host::db::quoteText;
 namespace {
 const QString RoutineName = QStringLiteral("p_ImportCountFile");
 const QString CountLineKinds = QStringLiteral(" and pickid in ") + host::stock::countPickIds();
+
+// Storage names remembered per import.
+constexpr qsizetype MaxRememberedNames = 4096;
 
 qint32 wholeNumber(const QString& text) { return qint32(ToAmount(text).truncated()); }
 } // namespace
@@ -53,26 +59,41 @@ QString CountImport::DaysWindow(Amount days, const QString& moment)
 
 QString CountImport::SinceWindow(const QString& date) { return QStringLiteral("transdato >= ") + quoteText(date); }
 
+bool ImportRow::isBlank() const
+{
+    return item.trimmed().isEmpty() && quantity.trimmed().isEmpty() && location.trimmed().isEmpty();
+}
+
 void CountImport::Row(int line, int percent, ImportRow row)
 {
     m_progress.setPercent(percent);
     m_sheet.p_CheckLockPause(line, m_progress, m_rules.lockDescription, m_rules.caption, m_rules.firstLine);
+    if (row.isBlank()) {
+        m_log.Pass();
+        return;
+    }
 
-    // A storage that is no number is a storage's name.
-    if (ToAmount(row.storage) == Amount())
-        row.storage = m_sheet.m_us->db()
-                          .getsql(QStringLiteral("select id as it from c..lager where navn = ") + quoteText(row.storage),
-                                  QStringLiteral("it"), QString())
-                          .toString();
     Place place;
+    place.storageGiven = row.storage;
+    place.storage = p_ResolveStorage(row);
     bool taken = false;
     const int linesBefore = m_sheet.m_Lines.RowCount();
-    try {
-        taken = p_FindItem(line, row) && p_FindPlace(line, row, place) && p_AddLine(line, row, place);
-    } catch (...) {
-        // The row that failed leaves no half-made line for a save to post.
+    // The row that failed leaves no half-made line for a save to post.
+    auto dropHalfMadeLine = [&] {
         if (m_sheet.m_Lines.RowCount() > linesBefore)
             m_sheet.m_Lines.clearRow(linesBefore + 1);
+    };
+    try {
+        Amount quantity;
+        taken = p_FindItem(line, row) && p_ReadCount(line, row, quantity) && p_FindPlace(line, row, place)
+                && p_AddLine(line, row, quantity, place);
+    } catch (const host::Error& e) {
+        dropHalfMadeLine();
+        if (e.number() != Amount::OverflowError)
+            throw;
+        p_RefuseOverflow(line, row, e.description());
+    } catch (...) {
+        dropHalfMadeLine();
         throw;
     }
     if (taken)
@@ -81,19 +102,81 @@ void CountImport::Row(int line, int percent, ImportRow row)
         m_log.Reject(line);
 }
 
+void CountImport::p_RefuseOverflow(int line, const ImportRow& row, const QString& description)
+{
+    // A double-count dialog lets the lock go; the rows after this one need it.
+    if (!m_lock)
+        m_lock = m_sheet.p_HoldCountLock(m_rules.lockDescription, RoutineName);
+    m_log.Add(line, ImportLog::CountTooLarge(row.quantity, description));
+}
+
+CountImport::Storage CountImport::p_ResolveStorage(ImportRow& row)
+{
+    if (row.storage.trimmed().isEmpty()) {
+        row.storage.clear();
+        return Storage::None;
+    }
+    const std::optional<Amount> number = Amount::parse(row.storage);
+    if (number && *number != Amount()) {
+        // An id is a whole number above 0: -3, 1,5 or one past the ids' range names no storage.
+        if (*number < Amount() || !number->isWhole() || number->truncated() > std::numeric_limits<qint32>::max())
+            return Storage::NotAnId;
+        row.storage = QString::number(number->truncated());
+        return Storage::Id;
+    }
+    // A storage that is no number is a storage's name ("0" is looked up as one too).
+    row.storage = p_StorageIdOfName(row.storage);
+    if (!row.storage.isEmpty())
+        return Storage::Id;
+    return number ? Storage::None : Storage::UnknownName;
+}
+
+QString CountImport::p_StorageIdOfName(const QString& name)
+{
+    const auto known = m_storageIds.constFind(name);
+    if (known != m_storageIds.constEnd())
+        return *known;
+    // The quoting would drop a control character and find another storage's name.
+    const QString id = host::db::quotesWhole(name)
+        ? m_sheet.m_us->db()
+              .getsql(QStringLiteral("select id as it from c..lager where navn = ") + quoteText(name), QStringLiteral("it"),
+                      QString())
+              .toString()
+        : QString();
+    // The names of a file are few; a file of garbage must not grow the memory.
+    if (m_storageIds.size() < MaxRememberedNames)
+        m_storageIds.insert(name, id);
+    return id;
+}
+
 bool CountImport::p_FindItem(int line, ImportRow& row)
 {
+    if (row.item.trimmed().isEmpty()) {
+        m_log.BeginNotFound(line, row.item, row.quantity);
+        m_log.Add(line, ImportLog::ItemMissing());
+        return false;
+    }
     QString fromEan;
     if (!m_sheet.p_DoesItemExistEx(row.item, fromEan)) {
         m_log.BeginNotFound(line, row.item, row.quantity);
         m_log.Add(line, ImportLog::ItemUnknown(row.item));
         return false;
     }
-    const QString item = fromEan.isEmpty() ? row.item : fromEan;
     // The item found is the library's current item.
-    m_log.BeginFound(line, row.item, m_sheet.m_Vare->GetPropertyOnCurrent(QStringLiteral("varenavn1")), row.quantity);
-    row.item = item;
+    const host::qf_varelib::qf_vare& items = *m_sheet.m_Vare;
+    m_log.BeginFound(line, row.item, items.GetPropertyOnCurrent(QStringLiteral("varenavn1")), row.quantity);
+    row.item = items.GetPropertyOnCurrent(QStringLiteral("varenr"));
     return true;
+}
+
+bool CountImport::p_ReadCount(int line, const ImportRow& row, Amount& quantity)
+{
+    if (const std::optional<Amount> count = ReadTypedCount(row.quantity)) {
+        quantity = *count;
+        return true;
+    }
+    m_log.Add(line, row.quantity.trimmed().isEmpty() ? ImportLog::CountMissing() : ImportLog::CountInvalid(row.quantity));
+    return false;
 }
 
 bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
@@ -103,11 +186,21 @@ bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
         m_log.Add(line, ImportLog::NotStockItem());
         return false;
     }
+    if (place.storage == Storage::NotAnId) {
+        m_log.Add(line, ImportLog::StorageUnknown(place.storageGiven));
+        return false;
+    }
+    if (row.location.trimmed().isEmpty())
+        row.location.clear();
     if (!row.location.isEmpty()) {
-        QString sql = QStringLiteral(";;select id, lagerid from c..varelokasjon where navn = ") + quoteText(row.location);
-        if (!row.storage.isEmpty())
-            sql += QStringLiteral(" and Lagerid = ") + numberLiteral(ToAmount(row.storage));
-        const TextTable found(us.stdlib().runcomboquery(sql));
+        TextTable found;
+        // A name the quoting would change names no location.
+        if (host::db::quotesWhole(row.location)) {
+            QString sql = QStringLiteral(";;select id, lagerid from c..varelokasjon where navn = ") + quoteText(row.location);
+            if (!row.storage.isEmpty())
+                sql += QStringLiteral(" and Lagerid = ") + numberLiteral(ToAmount(row.storage));
+            found.SetContents(us.stdlib().runcomboquery(sql));
+        }
         row.storage = found.TextArray(2, 1);
         place.locationId = found.TextArray(1, 1);
         if (ToAmount(row.storage) == Amount()) {
@@ -115,6 +208,11 @@ bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
             row.item.clear();
             return false;
         }
+    } else if (place.storage == Storage::UnknownName) {
+        // No location says where the count belongs: it is not put in
+        // the default storage or in none.
+        m_log.Add(line, ImportLog::StorageUnknown(place.storageGiven));
+        return false;
     }
     const qint32 storageId = ToLong(row.storage);
     if (storageId > 0) {
@@ -138,7 +236,7 @@ QString CountImport::p_StorageName(qint32 storageId)
     return name;
 }
 
-bool CountImport::p_AddLine(int line, ImportRow& row, Place& place)
+bool CountImport::p_AddLine(int line, ImportRow& row, Amount quantity, Place& place)
 {
     frmCount& s = m_sheet;
     // The grid's rows are 16-bit: the rest of the file is refused, not overflowed.
@@ -147,7 +245,7 @@ bool CountImport::p_AddLine(int line, ImportRow& row, Place& place)
         return false;
     }
     const int sheetRow = s.p_AddCountLine(wholeNumber(row.storage), place.storageName, wholeNumber(place.locationId),
-                                          row.location, ToAmount(row.quantity), 0);
+                                          row.location, quantity, 0);
     // The line holds the count in base units from here on, as earlier count lines do.
     QString count = s.cell(sheetRow, s.m_Lines.col().count);
     if (!m_rules.doubleCountWindow.isEmpty())

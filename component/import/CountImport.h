@@ -23,6 +23,9 @@ struct ImportRow {
     QString quantity;
     QString location;
     QString storage;
+
+    // Nothing counted and nothing named: no item, no quantity, no location.
+    bool isBlank() const;
 };
 
 // What the count-file and the hand-terminal import do differently.
@@ -42,6 +45,12 @@ struct ImportRules {
 // double-count check, the count and its difference. Every row gets a log
 // entry. Holds the stock-count lock from construction until Finish or its
 // end, stepping aside for posting and for a double-count dialog.
+//
+// A row is refused, never read as something else: a quantity that is no
+// number, a storage id that is no whole number above 0, a storage name
+// that is unknown when no location says where the count belongs, a count
+// too large to convert or set against the book stock. A blank row is
+// passed over (the empty rows between the counts of a spreadsheet).
 //
 // The hand-terminal import uses it as the count-file import does:
 //   ImportLog log; log.Open(ImportLog::TerminalHeader, now);
@@ -67,16 +76,29 @@ public:
     static QString SinceWindow(const QString& date);
 
 private:
+    // What the row's storage text named.
+    enum class Storage { None, Id, UnknownName, NotAnId };
     struct Place {
+        QString storageGiven; // as the row gave it, for the log
+        Storage storage = Storage::None;
         QString locationId;
         QString storageName;
     };
-    // The item found: the log entry's head; an EAN code becomes the item number.
+    // The storage as an id: an id stays, a name (or "0") is looked up;
+    // empty when none.
+    Storage p_ResolveStorage(ImportRow& row);
+    QString p_StorageIdOfName(const QString& name);
+    // The item found: the log entry's head; from here on the item's own
+    // number, whether the row gave a code, blanks or another case.
     bool p_FindItem(int line, ImportRow& row);
+    bool p_ReadCount(int line, const ImportRow& row, host::Amount& quantity);
     // The stock item's storage and location by name or id.
     bool p_FindPlace(int line, ImportRow& row, Place& place);
     QString p_StorageName(qint32 storageId);
-    bool p_AddLine(int line, ImportRow& row, Place& place);
+    bool p_AddLine(int line, ImportRow& row, host::Amount quantity, Place& place);
+    // A count past the Amount's range: the row's half-made line goes and
+    // the row is refused; the import goes on under its lock.
+    void p_RefuseOverflow(int line, const ImportRow& row, const QString& description);
     // The resolved count of a double count, else the count as it stands.
     void p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count);
     // The line's stock position, created when missing; false when it cannot be.
@@ -89,6 +111,7 @@ private:
     std::unique_ptr<CountLockHold> m_lock;
     std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;
     QHash<qint32, QString> m_storageNames;
+    QHash<QString, QString> m_storageIds;
     // The count date stays while the import runs: asked once.
     bool m_historic = false;
 };

@@ -10,9 +10,6 @@ const QString ImportLog::TerminalHeader = QStringLiteral("LAGERTELLING HANDTERMI
 
 namespace {
 const QString Indent = QStringLiteral("\r\n\t\t");
-const QString RejectedMark = QStringLiteral("1");
-constexpr int EntryCol = 1;
-constexpr int MarkCol = 2;
 } // namespace
 
 bool ImportLog::Open(const QString& header, const QDateTime& now)
@@ -26,55 +23,109 @@ bool ImportLog::Open(const QString& header, const QDateTime& now)
     return true;
 }
 
+QString ImportLog::shown(const QString& value)
+{
+    QString text = value.left(ShownLength);
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            c = QChar::ReplacementCharacter;
+    if (value.size() > ShownLength)
+        text += QChar(0x2026);
+    return text;
+}
+
+QString& ImportLog::entry(int row)
+{
+    if (row >= int(m_entries.size())) {
+        m_entries.resize(size_t(row) + 1);
+        m_rejectedRows.resize(size_t(row) + 1);
+    }
+    return m_entries[size_t(row)];
+}
+
 void ImportLog::BeginFound(int row, const QString& item, const QString& itemName, const QString& quantity)
 {
-    m_table.SetTextArray(EntryCol, row,
-                         QStringLiteral("Linje nr.%1: varenr: %2, Varenavn: %3, Antall: %4")
-                             .arg(QString::number(row), item, itemName, quantity));
+    entry(row) = QStringLiteral("Linje nr.%1: varenr: %2, Varenavn: %3, Antall: %4")
+                     .arg(QString::number(row), shown(item), shown(itemName), shown(quantity));
 }
 
 void ImportLog::BeginNotFound(int row, const QString& item, const QString& quantity)
 {
-    m_table.SetTextArray(EntryCol, row,
-                         QStringLiteral("Linje nr.%1: varenr: %2, Varenavn: , Antall: %3").arg(QString::number(row), item, quantity));
+    entry(row) = QStringLiteral("Linje nr.%1: varenr: %2, Varenavn: , Antall: %3")
+                     .arg(QString::number(row), shown(item), shown(quantity));
 }
 
 void ImportLog::Add(int row, const QString& message)
 {
-    m_table.SetTextArray(EntryCol, row, m_table.TextArray(EntryCol, row) + Indent + message);
+    QString& text = entry(row);
+    text.reserve(text.size() + Indent.size() + message.size());
+    text += Indent;
+    text += message;
+    text.squeeze();
 }
 
 void ImportLog::Reject(int row)
 {
     if (IsRejected(row))
         return;
-    m_table.SetTextArray(MarkCol, row, RejectedMark);
+    entry(row);
+    m_rejectedRows[size_t(row)] = true;
     ++m_rejected;
 }
 
-bool ImportLog::IsRejected(int row) const { return m_table.TextArray(MarkCol, row) == RejectedMark; }
+void ImportLog::Pass() { ++m_passed; }
 
-QString ImportLog::Entry(int row) const { return m_table.TextArray(EntryCol, row); }
+bool ImportLog::IsRejected(int row) const
+{
+    return row >= 0 && row < int(m_rejectedRows.size()) && m_rejectedRows[size_t(row)];
+}
 
-QString ImportLog::ItemUnknown(const QString& item) { return item + QStringLiteral(" ble ikke funnet i vareregisteret/ean."); }
+QString ImportLog::Entry(int row) const
+{
+    return row >= 0 && row < int(m_entries.size()) ? m_entries[size_t(row)] : QString();
+}
+
+QString ImportLog::ItemUnknown(const QString& item)
+{
+    return shown(item) + QStringLiteral(" ble ikke funnet i vareregisteret/ean.");
+}
+
+QString ImportLog::ItemMissing() { return QStringLiteral("Varenummer mangler."); }
+
+QString ImportLog::CountMissing() { return QStringLiteral("Antall mangler."); }
+
+QString ImportLog::CountInvalid(const QString& quantity)
+{
+    return QString::fromUtf8("Antall «%1» er ikke et gyldig tall.").arg(shown(quantity));
+}
+
+QString ImportLog::CountTooLarge(const QString& quantity, const QString& description)
+{
+    return QString::fromUtf8("Antall «%1» kan ikke brukes: %2").arg(shown(quantity), description);
+}
+
+QString ImportLog::StorageUnknown(const QString& storage)
+{
+    return QStringLiteral("Lager ") + shown(storage) + QStringLiteral(" ble ikke funnet i registeret.");
+}
 
 QString ImportLog::NotStockItem() { return QStringLiteral("Varen er ikke oppført som lagervare"); }
 
 QString ImportLog::LocationUnknown(const QString& location)
 {
-    return QStringLiteral("Lokasjon ") + location + QStringLiteral(" ble ikke funnet i registeret.");
+    return QStringLiteral("Lokasjon ") + shown(location) + QStringLiteral(" ble ikke funnet i registeret.");
 }
 
 QString ImportLog::AlreadyCounted(const QString& item, const QString& storage, const QString& location, int otherRow)
 {
     return QStringLiteral("Det eksisterer allerede en telling for varenr  %1, Lager: %2, Lokasjon: %3      på rad %4")
-        .arg(item, storage, location, QString::number(otherRow));
+        .arg(shown(item), shown(storage), shown(location), QString::number(otherRow));
 }
 
 QString ImportLog::CannotCreatePosition(const QString& item, const QString& storage, const QString& location)
 {
     return QStringLiteral("Kunne ikke opprette varelager-posisjon for Vare: %1, Lager: %2, Lokasjon: %3")
-        .arg(item, storage, location);
+        .arg(shown(item), shown(storage), shown(location));
 }
 
 QString ImportLog::SheetFull(int maxLines)
@@ -91,16 +142,17 @@ QStringList ImportLog::Summary(int received, int accepted, int rejected)
             QStringLiteral("Linjer som ble avvist   :\t") + QString::number(rejected)};
 }
 
-void ImportLog::Write(int received, int accepted)
+void ImportLog::Write(int rows)
 {
+    const int received = rows - m_passed;
     m_file.WriteLine(m_header);
     m_file.WriteLine(QString());
     m_file.WriteLine(QString());
-    for (int row = 1; row <= m_table.RowCount(); ++row)
-        if (IsRejected(row))
-            m_file.WriteLine(Entry(row));
+    for (size_t row = 0; row < m_entries.size(); ++row)
+        if (m_rejectedRows[row])
+            m_file.WriteLine(m_entries[row]);
     m_file.WriteLine(QString());
-    for (const QString& line : Summary(received, accepted, m_rejected))
+    for (const QString& line : Summary(received, received - m_rejected, m_rejected))
         m_file.WriteLine(line);
     m_file.Closefile();
 }
@@ -113,14 +165,15 @@ void ImportLog::Discard()
     m_path.clear();
 }
 
-ImportOutcome ImportLog::Outcome(int received) const
+ImportOutcome ImportLog::Outcome(int rows) const
 {
     ImportOutcome outcome;
-    outcome.received = received;
+    outcome.received = rows - m_passed;
     outcome.rejected = m_rejected;
-    for (int row = 1; row <= m_table.RowCount(); ++row)
-        if (IsRejected(row))
-            outcome.rejectedEntries << Entry(row);
+    outcome.rejectedEntries.reserve(m_rejected);
+    for (size_t row = 0; row < m_entries.size(); ++row)
+        if (m_rejectedRows[row])
+            outcome.rejectedEntries << m_entries[row];
     outcome.logPath = m_path;
     return outcome;
 }

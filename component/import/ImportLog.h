@@ -1,10 +1,10 @@
 #pragma once
 #include "component/import/cFile.h"
-#include "host/text/TextTable.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace component {
 
@@ -19,11 +19,13 @@ struct ImportOutcome {
     int accepted() const { return received - rejected; }
 };
 
-// The log of one import: an entry for every received row (column 1 the
-// entry, column 2 "1" when the row was rejected), numbered as the import
-// numbers its rows, and a text file in the temporary folder that gets the
-// rejected rows' entries and a summary. The count-file and the hand-terminal
-// imports each keep one.
+// The log of one import: an entry for every received row, numbered as the
+// import numbers its rows, with a mark on the rejected ones, and a text file
+// in the temporary folder that gets the rejected rows' entries and a
+// summary. The count-file and the hand-terminal imports each keep one.
+// Values from the file are shown with their control characters as U+FFFD
+// (a NUL or a line break would break the file's lines) and cut when
+// longer than ShownLength.
 class ImportLog {
 public:
     static const QString CountFileHeader; // "LAGERTELLING LOGG "
@@ -47,14 +49,22 @@ public:
     // Appends a message on a line of its own, indented by two tabs.
     void Add(int row, const QString& message);
     void Reject(int row);
+    // A row with nothing in it: neither received nor rejected.
+    void Pass();
     bool IsRejected(int row) const;
     QString Entry(int row) const;
     int RejectedCount() const { return m_rejected; }
-    const host::text::TextTable& table() const { return m_table; }
 
     // --- the messages of an entry ---
+    static constexpr int ShownLength = 255;
     static QString ItemUnknown(const QString& item);
+    static QString ItemMissing();
+    static QString CountMissing();
+    static QString CountInvalid(const QString& quantity);
+    // A count that cannot be converted or set against the book stock.
+    static QString CountTooLarge(const QString& quantity, const QString& description);
     static QString NotStockItem();
+    static QString StorageUnknown(const QString& storage);
     static QString LocationUnknown(const QString& location);
     static QString AlreadyCounted(const QString& item, const QString& storage, const QString& location, int otherRow);
     static QString CannotCreatePosition(const QString& item, const QString& storage, const QString& location);
@@ -63,20 +73,29 @@ public:
     // The three lines of the summary, colons in line.
     static QStringList Summary(int received, int accepted, int rejected);
 
-    // Writes the header, the rejected rows' entries and the summary, then
-    // closes the file. The file keeps its path.
-    void Write(int received, int accepted);
+    // Writes the header, the rejected rows' entries and the summary of an
+    // import that went through that many rows, then closes the file. The
+    // file keeps its path.
+    void Write(int rows);
     // Closes the file and deletes it: an import that failed or rejected nothing.
     void Discard();
-    // The outcome of an import of that many rows.
-    ImportOutcome Outcome(int received) const;
+    // The outcome of an import that went through that many rows.
+    ImportOutcome Outcome(int rows) const;
 
 private:
+    // A value from the file as an entry shows it.
+    static QString shown(const QString& value);
+    QString& entry(int row);
+
     cFile m_file;
     QString m_path;
     QString m_header;
-    host::text::TextTable m_table;
+    // By row number; a million rows of a garbage file are kept without a
+    // table's cost per row.
+    std::vector<QString> m_entries;
+    std::vector<bool> m_rejectedRows;
     int m_rejected = 0;
+    int m_passed = 0;
 };
 
 } // namespace component

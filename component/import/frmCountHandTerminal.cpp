@@ -76,7 +76,7 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
     m_TempFile.clear();
 
     ImportLog log;
-    int received = 0;
+    int rowsRead = 0;
     std::unique_ptr<host::terminal::qHandTerminal> terminal;
     try {
         terminal = makeTerminal(*m_us);
@@ -109,7 +109,7 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
         {
             CountImport import(*this, log, progress.window(), rules);
             for (int row = 2; row <= rows; ++row) {
-                received = row - 1;
+                rowsRead = row - 1;
                 const QString storage = chosenStorage > 0
                     ? QString::number(chosenStorage)
                     : GetRecordValue(QStringLiteral("StorageID"), row, counts).trimmed();
@@ -121,10 +121,10 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
             import.Finish();
         }
         progress.window().Hide();
-        received = rows - 1;
+        rowsRead = rows - 1;
         p_ShowLineCount();
         if (log.RejectedCount() > 0 && !log.path().isEmpty()) {
-            log.Write(received, received - log.RejectedCount());
+            log.Write(rowsRead);
             docViewer(ui()).Open(log.path(), QStringLiteral("open"));
             m_TempFile = log.path();
         } else {
@@ -134,14 +134,14 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
         m_error = host::describe(e);
         ui().MsgBox(m_error, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("p_HandTerminal"));
         log.Discard();
-        ImportOutcome outcome = log.Outcome(received);
+        ImportOutcome outcome = log.Outcome(rowsRead);
         outcome.failed = true;
         lcReg().Refresh();
         p_ShowLineCount();
         return outcome;
     }
 
-    const ImportOutcome outcome = log.Outcome(received);
+    const ImportOutcome outcome = log.Outcome(rowsRead);
     try {
         terminal->delHandterminalFile(outcome.rejected > 0, m_Lines.RowCount() > 0);
     } catch (const std::exception& e) {

@@ -82,7 +82,7 @@ ImportOutcome frmCount::p_ImportCountFile(FileReader& reader)
     progress.window().setBallonTips(
         GetMessageOr(m_Messages, QStringLiteral("processing_file"), QStringLiteral("Prosesserer filen, vennligst vent...")));
     ImportLog log;
-    int received = 0;
+    int rowsRead = 0;
     try {
         if (reader.Rowcount() < 1)
             return {};
@@ -96,19 +96,19 @@ ImportOutcome frmCount::p_ImportCountFile(FileReader& reader)
         {
             CountImport import(*this, log, progress.window(), rules);
             for (int row = 1; row <= reader.Rowcount(); ++row) {
-                received = row;
+                rowsRead = row;
                 import.Row(row, int(std::lround(double(row) / reader.Rowcount() * 100)),
                            {reader.GetColValueType(ColType::ITEMID, row), reader.GetColValueType(ColType::counted, row),
                             reader.GetColValueType(ColType::Location, row), reader.GetColValueType(ColType::Storage, row)});
             }
             import.Finish();
         }
-        received = reader.Rowcount();
+        rowsRead = reader.Rowcount();
         p_ShowLineCount();
         progress.window().Hide();
 
         if (log.RejectedCount() > 0 && !log.path().isEmpty()) {
-            log.Write(received, received - log.RejectedCount());
+            log.Write(rowsRead);
             docViewer(ui()).Open(log.path(), QStringLiteral("open"));
             m_TempFile = log.path();
         } else {
@@ -116,12 +116,12 @@ ImportOutcome frmCount::p_ImportCountFile(FileReader& reader)
             log.Discard();
         }
         lcReg().Refresh();
-        return log.Outcome(received);
+        return log.Outcome(rowsRead);
     } catch (const std::exception& e) {
         ui().MsgBox(host::describe(e), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("Readfile"));
         log.Discard();
         NormalPointer(ui());
-        ImportOutcome outcome = log.Outcome(received);
+        ImportOutcome outcome = log.Outcome(rowsRead);
         outcome.failed = true;
         lcReg().Refresh();
         p_ShowLineCount();

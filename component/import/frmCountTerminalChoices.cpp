@@ -1,6 +1,7 @@
 #include "component/sheet/frmCount.h"
 
 #include "component/common/SubMini.h"
+#include "component/common/TypedCount.h"
 #include "component/common/Ui.h"
 #include "component/import/frmSelectStorage.h"
 #include "component/import/trec.h"
@@ -43,21 +44,26 @@ QString placeOf(const TextTable& received, int row, qint32 chosenStorage)
 }
 
 // Each row compared with the next later row of the same item only, so a
-// count at A, then B, then A again is no duplicate.
+// count at A, then B, then A again is no duplicate. A row without an item or
+// whose amount is no number takes no part: it is refused on its own rather
+// than merged as 0 or standing for the counts before it.
 std::vector<DuplicateRows> findDuplicates(const TextTable& received, qint32 chosenStorage)
 {
     const int rows = received.RowCount();
     // The rows of each item, in order, to find the next one without a search.
     QHash<QString, std::vector<int>> rowsOfItem;
-    for (int r = 2; r <= rows; ++r)
-        rowsOfItem[GetRecordValue(ArticleID, r, received)].push_back(r);
+    for (int r = 2; r <= rows; ++r) {
+        const QString item = GetRecordValue(ArticleID, r, received).trimmed();
+        if (!item.isEmpty() && ReadTypedCount(GetRecordValue(Amount, r, received)))
+            rowsOfItem[item].push_back(r);
+    }
 
     std::vector<DuplicateRows> duplicates;
     QHash<QString, size_t> byKey;
     for (int i = 2; i < rows; ++i) {
         const QString item = GetRecordValue(ArticleID, i, received).trimmed();
         const auto found = rowsOfItem.constFind(item);
-        if (found == rowsOfItem.constEnd())
+        if (found == rowsOfItem.constEnd() || !std::binary_search(found->begin(), found->end(), i))
             continue;
         const auto next = std::upper_bound(found->begin(), found->end(), i);
         if (next == found->end())
@@ -154,9 +160,9 @@ bool frmCount::p_CheckDuplicates(TextTable& received, qint32 chosenStorage,
         std::vector<int> removed;
         for (const DuplicateRows& d : duplicates) {
             if (answer == MsgAnswer::Yes) {
-                host::Amount sum = ToAmount(GetRecordValue(Amount, d.first, received));
+                host::Amount sum = *ReadTypedCount(GetRecordValue(Amount, d.first, received));
                 for (auto later = d.later.rbegin(); later != d.later.rend(); ++later) {
-                    sum += ToAmount(GetRecordValue(Amount, *later, received));
+                    sum += *ReadTypedCount(GetRecordValue(Amount, *later, received));
                     removed.push_back(*later);
                 }
                 SetRecordValue(Amount, d.first, received, sum.toString());

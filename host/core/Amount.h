@@ -14,6 +14,9 @@ namespace host {
 class Amount {
 public:
     static constexpr int64_t Scale = 10000;
+    // The number of the error a result past the range raises: the host's
+    // run-time error for an overflow, so a caller can tell it from others.
+    static constexpr int OverflowError = 6;
 
     constexpr Amount() = default;
     static constexpr Amount fromUnits(int64_t units) { return Amount(units * Scale); }
@@ -60,7 +63,7 @@ private:
     }
     [[noreturn]] static void outOfRange()
     {
-        throw Error(QStringLiteral("Tallet blir for stort (største tall er 922337203685477,5807)"));
+        throw Error(OverflowError, QStringLiteral("Tallet blir for stort (største tall er 922337203685477,5807)"));
     }
     int64_t m_raw = 0;
 };

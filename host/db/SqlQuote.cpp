@@ -1,6 +1,12 @@
 #include "host/db/SqlQuote.h"
 
+#include <algorithm>
+
 namespace host::db {
+
+namespace {
+bool isDropped(QChar c) { return c != QLatin1Char('\t') && c.category() == QChar::Other_Control; }
+} // namespace
 
 QString quoteText(const QString& text, int maxLength)
 {
@@ -11,12 +17,14 @@ QString quoteText(const QString& text, int maxLength)
     for (const QChar c : cut) {
         if (c == QLatin1Char('\''))
             quoted += QLatin1String("''");
-        else if (c == QLatin1Char('\t') || c.category() != QChar::Other_Control)
+        else if (!isDropped(c))
             quoted += c;
     }
     quoted += QLatin1Char('\'');
     return quoted;
 }
+
+bool quotesWhole(const QString& text) { return std::none_of(text.begin(), text.end(), isDropped); }
 
 QString numberLiteral(const Amount& value) { return value.toString(QLatin1Char('.')); }
 

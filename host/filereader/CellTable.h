@@ -17,6 +17,9 @@ public:
     static constexpr qsizetype MaxRows = 16 * 1024 * 1024;
     static constexpr qsizetype MaxCells = 64 * 1024 * 1024;
     static constexpr qsizetype MaxColumn = 16383; // XFD, the last spreadsheet column
+    // The last row of a spreadsheet (Excel's and LibreOffice's): a sheet
+    // naming a later one is damaged or made to fill millions of empty rows.
+    static constexpr qsizetype MaxSheetRow = 1048576;
 
     // Cells whose first byte is a quote are CSV fields still in their quotes
     // and are unquoted when read.

@@ -103,7 +103,7 @@ public:
 private:
     void readRow(QXmlStreamReader& xml)
     {
-        const qsizetype rowRepeat = repeated(xml.attributes(), QLatin1String("number-rows-repeated"), CellTable::MaxRows);
+        const qsizetype rowRepeat = repeated(xml.attributes(), QLatin1String("number-rows-repeated"), CellTable::MaxSheetRow);
         // Each value's text is kept once, however often it repeats.
         struct Cell {
             qsizetype column;

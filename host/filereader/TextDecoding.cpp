@@ -16,9 +16,11 @@ constexpr char16_t Cp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // The start of a file is enough to tell text from binary data: text has no
-// NUL bytes and few control characters besides tab and line ends.
+// NUL bytes and few control characters besides tab and line ends. A few
+// stray ones in a short file are bad values of its rows, refused there.
 bool looksBinary(const char* data, qsizetype size)
 {
+    constexpr qsizetype StrayControls = 16;
     const qsizetype sample = std::min<qsizetype>(size, 64 * 1024);
     qsizetype controls = 0;
     for (qsizetype i = 0; i < sample; ++i) {
@@ -28,7 +30,7 @@ bool looksBinary(const char* data, qsizetype size)
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') || c == 0x7F)
             ++controls;
     }
-    return controls * 100 > sample;
+    return controls > StrayControls && controls * 100 > sample;
 }
 
 QByteArray fromUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding)

@@ -1,3 +1,4 @@
+#include "host/core/Error.h"
 #include "host/filereader/CellNumber.h"
 #include "host/filereader/CellTable.h"
 #include "host/filereader/SpreadsheetReaders.h"
@@ -142,8 +143,12 @@ private:
     {
         bool ok = false;
         const qsizetype row = number.toLongLong(&ok);
+        if (ok && row > CellTable::MaxSheetRow)
+            throw Error(QStringLiteral("regnearket har en rad nummer %1, men et regneark har høyst %2 rader.")
+                            .arg(row)
+                            .arg(CellTable::MaxSheetRow));
         // Rows the file leaves out are empty rows.
-        if (ok && row <= CellTable::MaxRows) {
+        if (ok) {
             while (m_table.rowCount() < row - 1)
                 addRow(m_table);
         }

@@ -19,8 +19,8 @@ void checkXmlPart(const QXmlStreamReader& xml, const QString& name)
 
 void addRow(CellTable& table)
 {
-    if (!table.newRow())
-        throw Error(QStringLiteral("regnearket har for mange rader (over %1).").arg(CellTable::MaxRows));
+    if (table.rowCount() >= CellTable::MaxSheetRow || !table.newRow())
+        throw Error(QStringLiteral("regnearket har for mange rader (over %1).").arg(CellTable::MaxSheetRow));
 }
 
 void addCell(CellTable& table, qsizetype column, qsizetype start, qsizetype length)

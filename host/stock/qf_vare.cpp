@@ -42,7 +42,7 @@ std::optional<qf_vare::Item> qf_vare::p_Find(const QString& idOrCode, bool inclu
 {
     foundByEan = false;
     const QString text = idOrCode.trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || !db::quotesWhole(text))
         return std::nullopt;
     const QString active = includeExpired ? QString() : QStringLiteral(" and isnull(v.utgaatt,0) = 0");
     std::optional<Item> item = p_Load(QStringLiteral(" from c..varer as v where v.varenr = %1").arg(quoteText(text)) + active);

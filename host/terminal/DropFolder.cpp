@@ -74,12 +74,13 @@ ColumnOfField orderColumns(const TerminalSettings& settings)
 }
 
 // A value as one cell of the received table: its separators would split it
-// (an old .xls may hold any character).
+// (an old .xls may hold any character). They become the replacement
+// character, not blanks a trim would take away: "1001<ACK>" names no item.
 QString cellText(QString value)
 {
     for (QChar& c : value)
         if (c.unicode() == 6 || c.unicode() == 7)
-            c = QLatin1Char(' ');
+            c = QChar::ReplacementCharacter;
     return value;
 }
 

@@ -190,6 +190,8 @@ TEST_F(FileReaderTest, CsvFieldsAndRows)
         {"a quote inside an unquoted field is a character", "ab\"c;d\n", "ab\"c|d"},
         {"text after a closing quote is kept", "\"ab\"cd;e\n", "abcd|e"},
         {"tab delimiter with spaces in the fields", "Varenr\tAntall stk\n1001\t5\n", "Varenr|Antall stk\n1001|5"},
+        {"a stray control character in a short file is a character of its cell", "10\x01" "01;5\n1002;3\n",
+         "10\x01" "01|5\n1002|3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,6 +253,24 @@ TEST_F(FileReaderTest, UnreadableFilesGiveAMessageNamingTheFile)
          "er ikke gyldig XML"},
         {"a workbook without its sheet", fixtures::writeZip(dir.filePath("uten-ark.xlsx"), {{"xl/workbook.xml", "<workbook/>"}}),
          "regnearket mangler delen xl/worksheets/sheet1.xml."},
+        // A tiny file must not fill millions of empty rows.
+        {"a row past a spreadsheet's last row",
+         fixtures::writeZip(dir.filePath("rad.xlsx"),
+                            {{"xl/workbook.xml", "<workbook/>"},
+                             {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c><v>1001</v></c></row>"
+                                                          "<row r=\"16000000\"><c><v>4</v></c></row></sheetData></worksheet>"}}),
+         "regnearket har en rad nummer 16000000, men et regneark har høyst 1048576 rader."},
+        {"empty rows repeated past a spreadsheet's last row",
+         fixtures::writeZip(dir.filePath("rad.ods"),
+                            {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                             {"content.xml",
+                              "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                              " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+                              "<office:spreadsheet><table:table><table:table-row table:number-rows-repeated=\"16000000\">"
+                              "<table:table-cell/></table:table-row><table:table-row><table:table-cell office:value-type="
+                              "\"float\" office:value=\"4\"/></table:table-row></table:table></office:spreadsheet>"
+                              "</office:body></office:document-content>"}}),
+         "regnearket har for mange rader (over 1048576)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
