@@ -40,13 +40,21 @@ int runDesktop(const QString& companyTarget, const QString& userName, const QStr
 {
     host::settings::applyNumberFormatSetting();
     gui::installQtTranslations();
+    // A scripted run (a screenshot) has nobody to close a message box.
+    const auto showFailure = [&screenshot](const std::exception& e) {
+        const QString message = QString::fromUtf8(e.what());
+        printError(message);
+        if (screenshot.isEmpty())
+            QMessageBox::critical(nullptr, QStringLiteral("Lagertelling"), message);
+    };
     std::unique_ptr<host::Session> session;
     try {
         session = openSession(companyTarget, userName);
+    } catch (const InputError& e) {
+        showFailure(e);
+        return 2;
     } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        printError(message);
-        QMessageBox::critical(nullptr, QStringLiteral("Lagertelling"), message);
+        showFailure(e);
         return 1;
     }
 
@@ -62,9 +70,7 @@ int runDesktop(const QString& companyTarget, const QString& userName, const QStr
             return 1;
         }
     } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        printError(message);
-        QMessageBox::critical(nullptr, QStringLiteral("Lagertelling"), message);
+        showFailure(e);
         return 1;
     }
 

@@ -198,6 +198,20 @@ TEST(CommandLine, BadInputIsRefusedBeforeAnythingIsDone)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("ingen")));
 }
 
+// The window's program says it once and ends; a scripted run is not left
+// waiting on a message box nobody closes.
+TEST(CommandLine, TheWindowRefusesAnUnknownUserWithoutWaiting)
+{
+    fixtures::Company company;
+    QTemporaryDir settings;
+    const QString picture = settings.filePath("bilde.png");
+    const apptest::Program program{company.path(), settings.path(), {}, 30000};
+    const Outcome run = program({"--user", "ukjent", "--screenshot", picture});
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Feil: Brukeren «ukjent» finnes ikke i firmaet\n")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(picture));
+}
+
 TEST(CommandLine, ValuesArriveInEitherForm)
 {
     QTemporaryDir dir;
