@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one fuzz program for a while: scripts/fuzz.sh TARGET SECONDS, or
 # scripts/fuzz.sh all SECONDS for each in turn. TARGET is a tests/fuzz/*_fuzz.cpp
-# name (dialect, csv, countfile, xlsx, ods, dates, texttable).
+# name (dialect, csv, countfile, xlsx, ods, dates, texttable, amounts).
 # Builds with clang into build-fuzz, starts from the seeds in tests/fuzz/TARGET
 # plus what earlier runs found (build-fuzz/corpus/TARGET), and leaves any
 # crashing input in build-fuzz/findings/TARGET. Exit 1 when something was found.

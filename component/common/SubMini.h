@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-#include <optional>
 
 namespace host::text {
 class TextTable;
