@@ -21,9 +21,12 @@ __int128 roundedQuotient(__int128 num, __int128 den)
 }
 } // namespace
 
+bool Amount::fitsRange(double value) { return std::isfinite(value) && std::fabs(value * Scale) < 9.2e18; }
+
 Amount Amount::fromDouble(double value)
 {
-    if (!std::isfinite(value))
+    // Past the range there is no figure to give, as for a value that is no number.
+    if (!fitsRange(value))
         return Amount();
     return Amount(int64_t(std::llround(value * Scale)));
 }
@@ -73,8 +76,11 @@ std::optional<Amount> Amount::parse(const QString& input, QChar decimal)
         return std::nullopt;
     for (int k = std::min(fractionDigits, 4); k < 4; ++k)
         fraction *= 10;
-    int64_t raw = units * Scale + fraction + (roundUp ? 1 : 0);
-    return Amount(negative ? -raw : raw);
+    // The digits stop at MaxUnits / 10 * 10 + 9, a little past the range.
+    const __int128 raw = __int128(units) * Scale + fraction + (roundUp ? 1 : 0);
+    if (raw > std::numeric_limits<int64_t>::max())
+        return std::nullopt;
+    return Amount(int64_t(negative ? -raw : raw));
 }
 
 std::optional<Amount> Amount::fromVariant(const QVariant& value)
@@ -97,6 +103,8 @@ std::optional<Amount> Amount::fromVariant(const QVariant& value)
     }
     case QMetaType::Double:
     case QMetaType::Float:
+        if (!fitsRange(value.toDouble()))
+            return std::nullopt;
         return fromDouble(value.toDouble());
     case QMetaType::Bool:
         return fromUnits(value.toBool() ? -1 : 0);

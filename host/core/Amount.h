@@ -21,8 +21,10 @@ public:
     constexpr Amount() = default;
     static constexpr Amount fromUnits(int64_t units) { return Amount(units * Scale); }
     static constexpr Amount fromRaw(int64_t raw) { return Amount(raw); }
-    // Rounds to the nearest ten-thousandth (database REAL sums, for one).
+    // Rounds to the nearest ten-thousandth (database REAL sums, for one);
+    // 0 for a value that is no number or past the range.
     static Amount fromDouble(double value);
+    static bool fitsRange(double value);
 
     // Text in the given decimal separator, or the system's; also accepts '.'
     // when the separator is ','. Empty for anything that is not a number.

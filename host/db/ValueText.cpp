@@ -25,7 +25,9 @@ QString valueText(const QVariant& value, const QString& dateOrder)
     switch (value.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return Amount::fromDouble(value.toDouble()).toString();
+        // A figure past the amounts' range is shown as the database holds it.
+        return Amount::fitsRange(value.toDouble()) ? Amount::fromDouble(value.toDouble()).toString()
+                                                  : QString::number(value.toDouble());
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
         const QString date = moment.date().toString(dateDisplayPattern(dateOrder));

@@ -109,6 +109,14 @@ TEST_F(SubMini, ToAmountReadsTheSystemNumberFormatAndGivesZeroOtherwise)
         {QVariant(qlonglong(3)), 30000},
         {QVariant(2.5), 25000},
         {QVariant(true), -10000},
+        // The edge of the range: the largest figure reads, one past it is no number.
+        {QStringLiteral("922337203685477,5807"), INT64_MAX},
+        {QStringLiteral("-922337203685477,5807"), -INT64_MAX},
+        {QStringLiteral("922337203685477,5808"), 0},
+        {QStringLiteral("922337203685478"), 0},
+        {QStringLiteral("922337203685479"), 0},
+        {QVariant(1e300), 0},
+        {QVariant(-9.3e14), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ToAmount(c.value).raw(), c.raw) << c.value.toString().toStdString();
