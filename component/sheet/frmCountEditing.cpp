@@ -107,7 +107,14 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
         if (!inBase)
             return p_RefuseCount(text, QString());
         count = inBase->toString();
-        p_CheckCountedBefore(row, count);
+        try {
+            p_CheckCountedBefore(row, count);
+        } catch (const host::Error& e) {
+            // Merged with an earlier count, the sum can pass the range.
+            if (e.number() != host::Amount::OverflowError)
+                throw;
+            return p_RefuseCount(text, e.description());
+        }
     }
 
     if (!m_IsBulkLoading

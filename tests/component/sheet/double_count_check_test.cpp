@@ -92,6 +92,16 @@ TEST_F(DoubleCountCheck, ALineWithoutAPositionIdIsCheckedByItsLocation)
     EXPECT_EQ(count(), units(8));
 }
 
+TEST_F(DoubleCountCheck, AMergedSumPastTheRangeIsRefusedWithItsReason)
+{
+    countedBefore("1001", 1, "06.05.2024 09:00:00", "922337203685000");
+    openWithLine();
+    sheet().p_SetDoubleCountHandling("merge");
+    grid().type(CountCol, 1, "1000");
+    EXPECT_EQ(count(), "");
+    EXPECT_TRUE(ui.log().contains("«1000» er ikke et gyldig antall. Tallet blir for stort")) << ui.log().toStdString();
+}
+
 TEST_F(DoubleCountCheck, CountsInCartonsAreMergedInBaseUnits)
 {
     // Two cartons of 12 counted before; one more carton now.
