@@ -7,6 +7,8 @@
 #include "host/session/Session.h"
 #include "host/ui/MenuService.h"
 
+#include <QTime>
+
 namespace app {
 
 ConsoleSheet::ConsoleSheet(const QString& company, const QString& userName)
@@ -32,7 +34,16 @@ void ConsoleSheet::setCountDate(const QString& date, bool endOfDay)
     // The window takes a later date as today; a command says so instead.
     if (*typed > today)
         throw UsageError(QStringLiteral("Telledatoen %1 er etter dagens dato").arg(date));
+    // As in the window, the time of day is a choice for a past day only, and
+    // its time comes from the company's messages: without one the count
+    // would silently stand at midnight.
+    if (endOfDay && *typed == today)
+        throw UsageError(QStringLiteral("--end-of-day gjelder bare en telling for en tidligere dag"));
     m_sheet->cmbTid.setListIndex(endOfDay ? 1 : 0);
+    if (endOfDay && QTime::fromString(m_sheet->p_SelectedMoment().section(QLatin1Char(' '), 1), QStringLiteral("HH:mm:ss"))
+                        .msecsSinceStartOfDay() == 0)
+        throw InputError(QStringLiteral("Firmaet har ikke noe tidspunkt for slutten av dagen i tellearkets meldinger"
+                                        " (cmb2); --end-of-day kan ikke brukes"));
     m_sheet->txtDate.setText(date);
     m_sheet->txtDate_LostFocus();
 }

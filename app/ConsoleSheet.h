@@ -27,7 +27,8 @@ public:
     component::frmCount& sheet() { return *m_sheet; }
     ConsoleUi& ui() { return m_ui; }
     // The count date as the user would type it (the end of that day when
-    // asked); UsageError for a text that is no date or a date after today.
+    // asked); refused for a text that is no date, a date after today, and an
+    // end of day asked for today or without a time in the company's messages.
     void setCountDate(const QString& date, bool endOfDay);
 
 private:

@@ -4,6 +4,8 @@
 #include "tests/fixtures/WorkbookContents.h"
 
 #include "host/core/Amount.h"
+#include "host/db/DemoCountLayouts.h"
+#include "host/session/Session.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -65,6 +67,20 @@ TEST_F(ImportCommand, ACountForAPastDayIsStoredWithItsMoment)
     ASSERT_EQ(posted.rows.size(), 1u);
     EXPECT_EQ(posted.rows[0][0].toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(0, 0)))
         << posted.rows[0][0].toDateTime().toString(Qt::ISODate).toStdString();
+}
+
+// With the host's messages the end of the day has its time, and the count
+// stands at it.
+TEST_F(ImportCommand, AtTheEndOfAPastDayWithTheHostsMessages)
+{
+    host::db::insertCountLayouts(company.us().database());
+    const QString before = company.scalar("select max(id) from c..leveringslinje").toString();
+    const Outcome run =
+        import("all_accepted.csv", {"--double-count", "new", "--date", "01.05.2024", "--end-of-day", "--save"});
+    ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    const auto posted = company.select("select distinct transdato from c..leveringslinje where id > " + before);
+    ASSERT_EQ(posted.rows.size(), 1u);
+    EXPECT_EQ(posted.rows[0][0].toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(23, 59, 59)));
 }
 
 TEST_F(ImportCommand, RejectedRowsArePrintedWithTheSummaryAndTheLog)
