@@ -2,11 +2,13 @@
 
 #include "component/save/PostingMarks.h"
 
+#include "component/common/DateFormat.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/common/WindowPlacement.h"
 #include "component/doublecount/DoubleCount.h"
 #include "component/sheet/SheetSettings.h"
+#include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
 
 #include <QFile>
@@ -66,7 +68,10 @@ void frmCount::p_LoadSettings()
 
 void frmCount::p_RestoreStoredMoment(const QString& date, const QString& timeIndex)
 {
-    if (date.trimmed().isEmpty())
+    // A stored text that is no count date (a settings file edited by hand)
+    // leaves the sheet at today, as the window's own date field would.
+    const std::optional<QDate> day = date.trimmed().isEmpty() ? std::nullopt : ReadCountDate(date, *m_us);
+    if (!day || *day > m_us->clock().today())
         return;
     txtDate.setText(date);
     m_CountMoment = txtDate.Text();

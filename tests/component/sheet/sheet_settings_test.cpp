@@ -108,6 +108,29 @@ TEST_F(SheetSettings, AStoredSheetComesBackOnlyIntoAnEmptySheetAtTheFirstActivat
     EXPECT_EQ(sheet().lines().RowCount(), 0);
 }
 
+// The clock stands at 06.05.2024. A stored count date the sheet would not
+// take when typed leaves a restored sheet at today.
+TEST_F(SheetSettings, AStoredCountDateComesBackOnlyWhenItIsACountDate)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"01.03.2024", "01.03.2024"}, {"99.99.9999", "06.05.2024"}, {"abc", "06.05.2024"},
+                 {"01.01.1850", "06.05.2024"}, {"07.05.2024", "06.05.2024"}};
+    for (const auto& c : cases) {
+        open();
+        line(1, "1001", "5");
+        sheet().p_StoreSheet();
+        write("qTally", sheet().storedSheetSection(), "CountDate", c.stored);
+        write("qTally", sheet().storedSheetSection(), "CountTimeOfDay", "1");
+
+        open();
+        EXPECT_EQ(sheet().lines().RowCount(), 1) << c.stored;
+        EXPECT_EQ(sheet().txtDate.Text(), c.shown) << c.stored;
+        EXPECT_EQ(sheet().cmbTid.Enabled(), QString(c.shown) != "06.05.2024") << c.stored;
+    }
+}
+
 TEST_F(SheetSettings, ASheetLeftByAnInterruptedSaveSaysSo)
 {
     open();
