@@ -179,6 +179,13 @@ void frmCount::p_HandTerminalDate()
                     GetMessage(QStringLiteral("dato_sesjon"), m_Messages));
         return;
     }
+    // Counts since the session began are double counts: a session that
+    // begins after today would find none.
+    if (date.toDateTime().date() > clock.today()) {
+        ui().MsgBox(QStringLiteral("%1 er etter dagens dato.").arg(typed), MsgButtons::OK, MsgIcon::Exclamation,
+                    GetMessage(QStringLiteral("dato_sesjon"), m_Messages));
+        return;
+    }
     store.write(App, SessionSection, SessionDateKey, date.toDateTime().date().toString(SessionDateFormat));
 }
 

@@ -278,6 +278,12 @@ TEST_F(HandTerminalImport, TheSessionDateCommandStoresAFullDate)
     EXPECT_EQ(sessionDate(), "01.04.2024");
     EXPECT_TRUE(ui.log().endsWith("msgbox[Dato for siste telling] abc er ikke en gyldig dato.")) << ui.log().toStdString();
 
+    ui.answerInput(prompt, "Dato for siste telling", "07.05.2024");
+    sheet().p_ExecuteCommand({QStringLiteral("handterminal_dato"), 0});
+    EXPECT_EQ(sessionDate(), "01.04.2024");
+    EXPECT_TRUE(ui.log().endsWith("msgbox[Dato for siste telling] 07.05.2024 er etter dagens dato."))
+        << ui.log().toStdString();
+
     ui.answerInput(prompt, "Dato for siste telling", "");
     sheet().p_ExecuteCommand({QStringLiteral("handterminal_dato"), 0});
     EXPECT_EQ(sessionDate(), "01.04.2024");
