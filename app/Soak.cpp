@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -54,6 +53,7 @@ struct Saver {
     QElapsedTimer started;
     int attempts = 0;
     bool done = false;
+    int restartInMs = -1; // a failed save waits this long (from started) before it runs again
 };
 
 std::vector<Position> countablePositions(host::Session& us)
@@ -134,10 +134,13 @@ private:
         bool killDone = false;
         std::unique_ptr<QProcess> holder;
         while (!std::all_of(savers.begin(), savers.end(), [](const Saver& s) { return s.done; })) {
-            // Killed once part of its sheet is posted, before the rest is.
+            // Killed once part of its sheet is posted, before the rest is;
+            // posting in batches is a short part of a save, so when that is
+            // not caught within two saves' time the kill comes wherever the
+            // save is.
             if (!killDone && clock.elapsed() >= killAt && !killed.done) {
                 const qint64 posted = postedOf(killed, before);
-                if (posted > 0 && posted < qint64(killed.lines.size()))
+                if ((posted > 0 && posted < qint64(killed.lines.size())) || clock.elapsed() >= killAt + 2 * m_wholeSaveMs)
                     killDone = killSave(killed, before);
             }
             for (Saver& saver : savers)
@@ -201,7 +204,14 @@ private:
 
     void poll(Saver& saver)
     {
-        if (saver.done || !saver.process->waitForFinished(5))
+        if (saver.restartInMs >= 0) {
+            if (saver.started.elapsed() >= saver.restartInMs) {
+                saver.restartInMs = -1;
+                startSave(saver);
+            }
+            return;
+        }
+        if (saver.done || !saver.process->waitForFinished(1))
             return;
         const bool saved = saver.process->exitStatus() == QProcess::NormalExit && saver.process->exitCode() == 0;
         const QString error = QString::fromUtf8(saver.process->readAllStandardError()).trimmed();
@@ -221,8 +231,8 @@ private:
         if (storedSheet(saver).isEmpty())
             throw host::Error(QStringLiteral("Tellearket %1 forsvant etter en mislykket lagring: %2").arg(saver.name, error));
         ++m_result.retries;
-        QThread::msleep(m_random.bounded(50, 200));
-        startSave(saver);
+        saver.started.start();
+        saver.restartInMs = int(m_random.bounded(50, 200));
     }
 
     bool killSave(Saver& saver, qint64 before)
@@ -232,19 +242,28 @@ private:
         saver.process->kill();
         saver.process->waitForFinished(-1);
         const qint64 posted = postedOf(saver, before);
+        ++m_result.killed;
         m_result.killedMidSave += posted > 0 && posted < qint64(saver.lines.size());
         m_out << "  " << saver.name << " drept med " << posted << " av " << saver.lines.size() << " linjer postert" << Qt::endl;
         startSave(saver);
         return true;
     }
 
+    // The posting lock is taken again a moment after it was let go. The
+    // loop is never held up here, so the kill can still see a save's posting.
     void pollHolder(std::unique_ptr<QProcess>& holder)
     {
-        if (holder && !holder->waitForFinished(5))
+        if (holder && !holder->waitForFinished(1))
             return;
         if (holder && holder->exitCode() != 0)
             throw host::Error(QStringLiteral("lock hold feilet: ") + QString::fromUtf8(holder->readAllStandardError()));
-        QThread::msleep(m_random.bounded(0, 300));
+        if (holder) {
+            holder.reset();
+            m_holderPause.start();
+            m_holderPauseMs = m_random.bounded(0, 300);
+        }
+        if (m_holderPause.isValid() && m_holderPause.elapsed() < m_holderPauseMs)
+            return;
         holder = start({QStringLiteral("lock"), QStringLiteral("hold"), QStringLiteral("10001"), QStringLiteral("--seconds"),
                         QString::number(m_options.holdSeconds)},
                        m_folder.filePath(QStringLiteral("holder")));
@@ -318,6 +337,8 @@ private:
     std::vector<Position> m_positions;
     SoakResult m_result;
     qint64 m_wholeSaveMs = 1000;
+    QElapsedTimer m_holderPause;
+    qint64 m_holderPauseMs = 0;
 };
 
 } // namespace

@@ -19,7 +19,8 @@ struct SoakResult {
     qint64 lost = 0;          // sheet lines with no posting
     qint64 postedTwice = 0;   // sheet lines posted more than once
     qint64 wrongStock = 0;    // positions whose book stock is not their last count
-    int killedMidSave = 0;    // kills that came with part of the sheet posted
+    int killed = 0;           // saves killed before they ended
+    int killedMidSave = 0;    // of them, kills that came with part of the sheet posted
     int retries = 0;          // saves run again after a failure
     QMap<QString, int> retryReasons; // why, digits left out
 };

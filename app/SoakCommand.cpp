@@ -21,7 +21,8 @@ int runSoakCommand(const app::Arguments& args)
     const app::SoakResult r = app::runSoak(o, QCoreApplication::applicationFilePath(), out);
     out << "Runder: " << r.rounds << ", linjer postert: " << r.linesPosted << ", tapt: " << r.lost
         << ", postert to ganger: " << r.postedTwice << ", feil beholdning: " << r.wrongStock
-        << ", drept midt i lagring: " << r.killedMidSave << ", lagret på nytt etter feil: " << r.retries << Qt::endl;
+        << ", drept under lagring: " << r.killed << " (midt i posteringen: " << r.killedMidSave << ")"
+        << ", lagret på nytt etter feil: " << r.retries << Qt::endl;
     for (auto it = r.retryReasons.begin(); it != r.retryReasons.end(); ++it)
         out << "  " << it.value() << " × " << it.key() << Qt::endl;
     return r.lost == 0 && r.postedTwice == 0 && r.wrongStock == 0 ? 0 : 1;
