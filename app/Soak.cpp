@@ -9,6 +9,7 @@
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -53,7 +55,7 @@ struct Saver {
     QElapsedTimer started;
     int attempts = 0;
     bool done = false;
-    int restartInMs = -1; // a failed save waits this long (from started) before it runs again
+    std::optional<QDeadlineTimer> restartAt; // a failed save runs again from then
 };
 
 std::vector<Position> countablePositions(host::Session& us)
@@ -204,9 +206,9 @@ private:
 
     void poll(Saver& saver)
     {
-        if (saver.restartInMs >= 0) {
-            if (saver.started.elapsed() >= saver.restartInMs) {
-                saver.restartInMs = -1;
+        if (saver.restartAt) {
+            if (saver.restartAt->hasExpired()) {
+                saver.restartAt.reset();
                 startSave(saver);
             }
             return;
@@ -231,8 +233,7 @@ private:
         if (storedSheet(saver).isEmpty())
             throw host::Error(QStringLiteral("Tellearket %1 forsvant etter en mislykket lagring: %2").arg(saver.name, error));
         ++m_result.retries;
-        saver.started.start();
-        saver.restartInMs = int(m_random.bounded(50, 200));
+        saver.restartAt = QDeadlineTimer(m_random.bounded(50, 200));
     }
 
     bool killSave(Saver& saver, qint64 before)
@@ -259,10 +260,9 @@ private:
             throw host::Error(QStringLiteral("lock hold feilet: ") + QString::fromUtf8(holder->readAllStandardError()));
         if (holder) {
             holder.reset();
-            m_holderPause.start();
-            m_holderPauseMs = m_random.bounded(0, 300);
+            m_holderAgain = QDeadlineTimer(m_random.bounded(0, 300));
         }
-        if (m_holderPause.isValid() && m_holderPause.elapsed() < m_holderPauseMs)
+        if (!m_holderAgain.hasExpired())
             return;
         holder = start({QStringLiteral("lock"), QStringLiteral("hold"), QStringLiteral("10001"), QStringLiteral("--seconds"),
                         QString::number(m_options.holdSeconds)},
@@ -337,8 +337,7 @@ private:
     std::vector<Position> m_positions;
     SoakResult m_result;
     qint64 m_wholeSaveMs = 1000;
-    QElapsedTimer m_holderPause;
-    qint64 m_holderPauseMs = 0;
+    QDeadlineTimer m_holderAgain{0};
 };
 
 } // namespace
