@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Commands.h"
+#include "host/core/Interruption.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,6 +16,11 @@ namespace app {
 namespace {
 
 const QString HelpOption = QStringLiteral("help");
+// What shells report for a program ended by Ctrl-C (128 + SIGINT).
+constexpr int ExitInterrupted = 130;
+// An error line longer than this is cut in its middle: a huge value it
+// echoes (a file's cell, an argument) would bury what the line says.
+constexpr qsizetype LongestErrorLine = 500;
 const QString VersionOption = QStringLiteral("version");
 
 // Every command has it; printed last in its option list.
@@ -249,10 +255,20 @@ int refuse(const Command& command, const QString& reason)
     return 2;
 }
 
+// A run stopped by Ctrl-C ends with what it let go of, and the shell's code for it.
+int stoppedRun()
+{
+    printError(host::interruption::summary());
+    return ExitInterrupted;
+}
+
 int runChecked(const Command& command, const QCommandLineParser& parser)
 {
     try {
-        return command.run(Arguments(parser));
+        const int code = command.run(Arguments(parser));
+        return host::interruption::stopped() ? stoppedRun() : code;
+    } catch (const host::Interrupted&) {
+        return stoppedRun();
     } catch (const UsageError& e) {
         return refuse(command, QString::fromUtf8(e.what()));
     } catch (const InputError& e) {
@@ -276,7 +292,21 @@ bool mayHoldQtOptions(const QStringList& args)
 
 } // namespace
 
-void printError(const QString& text) { QTextStream(stderr) << "Feil: " << text << Qt::endl; }
+void printError(const QString& text)
+{
+    QString line = text;
+    if (line.size() > LongestErrorLine) {
+        qsizetype head = LongestErrorLine * 3 / 4;
+        qsizetype tail = LongestErrorLine / 4;
+        head -= line.at(head - 1).isHighSurrogate() ? 1 : 0;
+        tail -= line.at(line.size() - tail).isLowSurrogate() ? 1 : 0;
+        line = line.left(head) + QStringLiteral(" … ") + line.right(tail);
+    }
+    // The component's own texts may say it already ("Feil oppstod i …").
+    if (!line.startsWith(QLatin1String("Feil")))
+        line.prepend(QStringLiteral("Feil: "));
+    QTextStream(stderr) << line << Qt::endl;
+}
 
 CommandRegistrar::CommandRegistrar(Command command)
 {
@@ -329,6 +359,9 @@ int runCommandLine(int& argc, char** argv)
         } else
             application = std::make_unique<QCoreApplication>(argc, argv);
     }
+    // A window has its own way to end; a command stops at its next line.
+    if (command.kind != CommandKind::Widgets)
+        host::interruption::catchSignals();
     return runChecked(command, *parser);
 }
 

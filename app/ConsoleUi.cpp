@@ -4,6 +4,7 @@
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
 #include "component/common/InputPanel.h"
+#include "host/core/Interruption.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -53,10 +54,13 @@ component::MsgAnswer ConsoleUi::MsgBox(const QString& text, component::MsgButton
 {
     const QString shown = QStringLiteral("[%1] %2").arg(title, text);
     m_messages << shown;
+    // A run stopped by Ctrl-C reports it too: the program's last line says
+    // so, with what was let go of.
+    const bool quiet = m_quiet || (host::interruption::stopped() && text == host::Interrupted().description());
     // A failure box is an error line of the command, like its own.
-    if (!m_quiet && icon == component::MsgIcon::Critical)
+    if (!quiet && icon == component::MsgIcon::Critical)
         printError(oneLine(text));
-    else if (!m_quiet)
+    else if (!quiet)
         m_out << shown << Qt::endl;
     switch (buttons) {
     case component::MsgButtons::OK: return component::MsgAnswer::OK;
@@ -77,10 +81,12 @@ void ConsoleUi::showModal(component::Form& form, component::Form*)
 
 void ConsoleUi::showModeless(component::Form& form, component::Form*) { form.shown(); }
 
+// Every long run lets events through at each line: where a Ctrl-C stops it.
 void ConsoleUi::processEvents()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
+    host::interruption::check();
 }
 
 // A tip is a passing hint on a window; a run without one has nobody to show

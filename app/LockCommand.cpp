@@ -2,6 +2,7 @@
 #include "app/CompanyLookups.h"
 
 #include "host/core/Error.h"
+#include "host/core/Interruption.h"
 #include "host/session/Session.h"
 #include "host/sync/qelSync.h"
 
@@ -43,13 +44,15 @@ int hold(const app::Arguments& args)
     out << "holder " << kind << " " << owner << Qt::endl;
 
     QDeadlineTimer deadline(qint64(seconds * 1000));
-    while (!deadline.hasExpired()) {
+    while (!deadline.hasExpired() && !host::interruption::requested()) {
         QThread::msleep(std::min<qint64>(500, std::max<qint64>(1, deadline.remainingTime())));
         sync->Heartbeat();
     }
     if (!sync->DeActivateLock(kind, owner))
         throw host::Error(sync->m_error());
     out << "frigitt " << kind << Qt::endl;
+    // A hold cut short by Ctrl-C ends as a stopped run.
+    host::interruption::check();
     return 0;
 }
 

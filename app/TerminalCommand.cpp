@@ -95,10 +95,13 @@ int runTerminal(const TerminalOptions& o)
                                              "(slå sammen) eller last (siste telling)"));
     if (outcome.failed)
         return NotTaken; // the sheet said why
+    // A file left in the folder (still being written, not a regular file)
+    // is not taken: the sheet said which and why.
     if (outcome.received == 0)
-        return BadUsage; // no counts: the sheet said so
+        return outcome.filesLeft.isEmpty() ? BadUsage : NotTaken; // no counts: the sheet said so
     sheet.setDirty(true);
-    return app::storeOrSave(sheet, o.save, app::printImportOutcome(outcome));
+    const int result = app::storeOrSave(sheet, o.save, app::printImportOutcome(outcome));
+    return result == 0 && !outcome.filesLeft.isEmpty() ? NotTaken : result;
 }
 
 int runTerminalCommand(const app::Arguments& args) { return runTerminal(terminalOptions(args)); }

@@ -1,5 +1,8 @@
 #include "component/import/ImportLog.h"
 
+#include "host/log/ErrorLog.h"
+
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 
@@ -10,11 +13,36 @@ const QString ImportLog::TerminalHeader = QStringLiteral("LAGERTELLING HANDTERMI
 
 namespace {
 const QString Indent = QStringLiteral("\r\n\t\t");
+const QString Prefix = QStringLiteral("Qel_");
+
+// The logs of earlier imports are kept for a while to be looked up again,
+// but never pile up: the newest few, none too old, not too much in all.
+constexpr int KeptLogs = 10;
+constexpr int KeptDays = 30;
+constexpr qint64 KeptBytes = 100LL * 1024 * 1024;
+
+void removeOldLogs(const QString& folder)
+{
+    const QFileInfoList logs = QDir(folder).entryInfoList({Prefix + QStringLiteral("*.txt")}, QDir::Files, QDir::Time);
+    const QDateTime oldest = QDateTime::currentDateTime().addDays(-KeptDays);
+    qint64 bytes = 0;
+    for (qsizetype i = 0; i < logs.size(); ++i) {
+        bytes += logs[i].size();
+        if (i >= KeptLogs || logs[i].lastModified() < oldest || bytes > KeptBytes)
+            QFile::remove(logs[i].absoluteFilePath());
+    }
+}
 } // namespace
+
+QString ImportLog::Folder() { return host::log::importLogDirectory(); }
 
 bool ImportLog::Open(const QString& header, const QDateTime& now)
 {
-    m_path = cFile::GetTempFile(QStringLiteral("Qel_"), QStringLiteral("txt"));
+    const QString folder = Folder();
+    if (QDir().mkpath(folder)) {
+        removeOldLogs(folder);
+        m_path = cFile::NewFileIn(folder, Prefix, QStringLiteral("txt"));
+    }
     if (m_path.isEmpty() || !m_file.Openfile(m_path, true, false)) {
         m_path.clear();
         return false;

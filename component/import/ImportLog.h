@@ -15,14 +15,15 @@ struct ImportOutcome {
     int rejected = 0;
     QStringList rejectedEntries;
     QString logPath;
+    // Why each file of the terminal's folder that was not taken stays there.
+    QStringList filesLeft;
     bool failed = false;
     int accepted() const { return received - rejected; }
 };
 
 // The log of one import: an entry for every received row, numbered as the
 // import numbers its rows, with a mark on the rejected ones, and a text file
-// in the temporary folder that gets the rejected rows' entries and a
-// summary. The count-file and the hand-terminal imports each keep one.
+// that gets the rejected rows' entries and a summary. The count-file and the hand-terminal imports each keep one.
 // Values from the file are shown with their control characters as U+FFFD
 // (a NUL or a line break would break the file's lines) and cut when
 // longer than ShownLength.
@@ -35,9 +36,13 @@ public:
     ImportLog(const ImportLog&) = delete;
     ImportLog& operator=(const ImportLog&) = delete;
 
-    // Makes the log file ("Qel_….txt") and opens it for output; the header
-    // is the text and the moment as written when the import started. False
-    // (and no path) when the file could not be made or opened.
+    // The folder of the log files: the program's own, not the temporary
+    // folder, where nobody would ever remove them.
+    static QString Folder();
+    // Makes the log file ("Qel_….txt") in Folder(), removing old ones there,
+    // and opens it for output; the header is the text and the moment as
+    // written when the import started. False (and no path) when the file
+    // could not be made or opened.
     bool Open(const QString& header, const QDateTime& now);
     const QString& path() const { return m_path; }
 

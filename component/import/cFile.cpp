@@ -19,10 +19,15 @@ QString cFile::GetTempFile(const QString& prefix, const QString& extension)
     const QString dir = GetTempDir();
     if (dir.isEmpty())
         return QString();
+    return NewFileIn(dir, prefix, extension);
+}
+
+QString cFile::NewFileIn(const QString& folder, const QString& prefix, const QString& extension)
+{
     // QTemporaryFile creates the name exclusively (O_EXCL) with owner-only
     // rights; the file outlives this object.
-    QTemporaryFile file(dir + prefix + QStringLiteral("XXXXXX")
-                        + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));
+    QTemporaryFile file(QDir(folder).filePath(prefix + QStringLiteral("XXXXXX")
+                                              + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension)));
     file.setAutoRemove(false);
     if (!file.open())
         return QString();

@@ -24,6 +24,8 @@ public:
     // unique part and "." followed by the extension (none when it is empty).
     // Empty when no file could be made.
     static QString GetTempFile(const QString& prefix, const QString& extension);
+    // The same in the given folder (its path with or without the closing separator).
+    static QString NewFileIn(const QString& folder, const QString& prefix, const QString& extension);
     static bool FileExist(const QString& path);
     static qint32 GetFileSize(const QString& path);
 

@@ -67,6 +67,16 @@ QDate askSessionDate(frmCount& s)
 
 bool namesField(const TextTable& received, const QString& field) { return received.FindColumn(field, 1, 1) > 0; }
 
+// Says why each file the terminal left in its folder stays there; answers them.
+QStringList sayFilesLeft(frmCount& s, host::terminal::qHandTerminal* terminal)
+{
+    const QStringList notices = terminal ? terminal->takeNotices() : QStringList();
+    if (!notices.isEmpty())
+        s.ui().MsgBox(notices.join(QStringLiteral("\r\n")), MsgButtons::OK, MsgIcon::Exclamation,
+                      QStringLiteral("Håndterminal"));
+    return notices;
+}
+
 } // namespace
 
 ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
@@ -84,9 +94,11 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
 
         TextTable counts(terminal->FetchData());
         if (counts.RowCount() < 2) {
+            ImportOutcome none;
+            none.filesLeft = sayFilesLeft(*this, terminal.get());
             ui().MsgBox(GetMessage(QStringLiteral("msg_no_terminaldata"), m_Messages), MsgButtons::OK,
                         MsgIcon::Critical, GetMessage(QStringLiteral("msgbox_error_header1"), m_Messages));
-            return {};
+            return none;
         }
         log.Open(ImportLog::TerminalHeader, m_us->clock().now());
         const bool hasLocation = namesField(counts, QStringLiteral("Location"));
@@ -94,7 +106,9 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
             !hasLocation && !namesField(counts, QStringLiteral("StorageID")) ? answers.storage(*this) : 0;
         if (!p_CheckDuplicates(counts, chosenStorage, answers.duplicates)) {
             log.Discard();
-            return {};
+            ImportOutcome none;
+            none.filesLeft = sayFilesLeft(*this, terminal.get());
+            return none;
         }
 
         ProgressScope progress(ui(), TerminalCaption, this);
@@ -136,12 +150,13 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
         log.Discard();
         ImportOutcome outcome = log.Outcome(rowsRead);
         outcome.failed = true;
+        outcome.filesLeft = sayFilesLeft(*this, terminal.get());
         lcReg().Refresh();
         p_ShowLineCount();
         return outcome;
     }
 
-    const ImportOutcome outcome = log.Outcome(rowsRead);
+    ImportOutcome outcome = log.Outcome(rowsRead);
     try {
         terminal->delHandterminalFile(outcome.rejected > 0, m_Lines.RowCount() > 0);
     } catch (const std::exception& e) {
@@ -149,6 +164,7 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
         m_error = host::describe(e);
         ui().MsgBox(m_error, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("p_HandTerminal"));
     }
+    outcome.filesLeft = sayFilesLeft(*this, terminal.get());
     lcReg().Refresh();
     return outcome;
 }

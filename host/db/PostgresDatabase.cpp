@@ -357,7 +357,15 @@ QString PostgresDatabase::serverMessage(PGresult* result) const
 void PostgresDatabase::fail(const QString& sql, PGresult* result) const
 {
     const QString why = serverMessage(result);
+    const QByteArray state = result ? QByteArray(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QByteArray();
     PQclear(result);
+    // A company the user may only read: what the user can mend, in words, not the statement.
+    if (state == "25006") // read_only_sql_transaction
+        throw DbError(QStringLiteral("Firmadatabasen %1 er skrivebeskyttet og kan ikke endres.").arg(m_display).toStdString());
+    if (state == "42501") // insufficient_privilege
+        throw DbError(QStringLiteral("Firmadatabasen %1 kan ikke endres: databasebrukeren har ikke rettighet til det.")
+                          .arg(m_display)
+                          .toStdString());
     throw DbError(QStringLiteral("Databasefeil: %1 i setningen: %2").arg(why, sql.simplified()).toStdString());
 }
 

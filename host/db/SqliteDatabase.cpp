@@ -159,6 +159,9 @@ void SqliteDatabase::clearStatements()
 
 void SqliteDatabase::fail(const QString& sql) const
 {
+    // A file the user may only read: what the user can mend, in words, not the statement.
+    if ((sqlite3_errcode(m_db) & 0xFF) == SQLITE_READONLY)
+        throw DbError((fileMessage(m_path, "er skrivebeskyttet og kan ikke endres") + QLatin1Char('.')).toStdString());
     throw DbError(QStringLiteral("Databasefeil: %1 i setningen: %2")
                       .arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql.simplified())
                       .toStdString());

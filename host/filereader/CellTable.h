@@ -20,6 +20,9 @@ public:
     // The last row of a spreadsheet (Excel's and LibreOffice's): a sheet
     // naming a later one is damaged or made to fill millions of empty rows.
     static constexpr qsizetype MaxSheetRow = 1048576;
+    // No value of a count file comes near this; a longer cell is a damaged
+    // or made-up file, refused before any of it becomes a text of its own.
+    static constexpr qsizetype MaxCellBytes = 64 * 1024;
 
     // Cells whose first byte is a quote are CSV fields still in their quotes
     // and are unquoted when read.

@@ -112,8 +112,14 @@ void readCsv(QByteArray utf8, CellTable& table)
                         break;
                 }
             }
-            while (i < size && data[i] != delimiter && data[i] != '\n' && data[i] != '\r')
+            // A field past the limit is refused without scanning the rest of it.
+            const qsizetype stop = std::min(size, start + CellTable::MaxCellBytes + 1);
+            while (i < stop && data[i] != delimiter && data[i] != '\n' && data[i] != '\r')
                 ++i;
+            if (i - start > CellTable::MaxCellBytes)
+                fail(QStringLiteral("linje %1 har et felt som er lengre enn %2 KiB; så lange verdier har ingen tellefil.")
+                         .arg(rowLine)
+                         .arg(CellTable::MaxCellBytes / 1024));
             if (!table.addCell(start, i - start))
                 fail(QStringLiteral("linje %1 har for mange felt (over %2).").arg(rowLine).arg(CellTable::MaxColumn + 1));
             if (i < size && data[i] == delimiter) {

@@ -10,7 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace host::filereader {
 
@@ -41,6 +46,26 @@ void readZip(const QString& path, CellTable& table)
         return;
     }
     throw Error(QStringLiteral("filen er en zip-fil, men ikke et regneark (.xlsx eller .ods)."));
+}
+
+// Opens the file for reading when it is a regular file. Anything else (a
+// FIFO, a device, a socket) is refused without waiting: opening a FIFO with
+// no writer, or reading a terminal, would never end.
+void openRegularFile(const QString& path, QFile& file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Error(QStringLiteral("filen kan ikke åpnes (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Error(QStringLiteral("det er ikke en vanlig fil (men for eksempel en FIFO eller en enhet), og den leses ikke."));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw Error(QStringLiteral("filen kan ikke åpnes (%1).").arg(file.errorString()));
+    }
 }
 
 void readText(QFile& file, CellTable& table)
@@ -87,9 +112,8 @@ void QelFileReader::p_Read(const QString& path)
         throw Error(QStringLiteral("det er en mappe, ikke en fil."));
     if (!info.exists())
         throw Error(QStringLiteral("filen finnes ikke."));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("filen kan ikke åpnes (%1).").arg(file.errorString()));
+    QFile file;
+    openRegularFile(path, file);
     if (file.size() == 0)
         throw Error(QStringLiteral("filen er tom."));
     switch (kindOf(file.peek(8))) {

@@ -25,6 +25,11 @@ void addRow(CellTable& table)
 
 void addCell(CellTable& table, qsizetype column, qsizetype start, qsizetype length)
 {
+    if (length > CellTable::MaxCellBytes)
+        throw Error(QStringLiteral("rad %1 i regnearket har en celle som er lengre enn %2 KiB; så lange verdier har ingen "
+                                   "tellefil.")
+                        .arg(table.rowCount())
+                        .arg(CellTable::MaxCellBytes / 1024));
     if (!table.addCellAt(column, start, length))
         throw Error(QStringLiteral("regnearket har for mange celler eller kolonner."));
 }

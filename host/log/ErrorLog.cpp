@@ -65,6 +65,8 @@ QString logDirectory()
 
 QString logFilePath() { return QDir(logDirectory()).filePath(QStringLiteral("errors.log")); }
 
+QString importLogDirectory() { return QDir(logDirectory()).filePath(QStringLiteral("import")); }
+
 QString logSafe(const QString& text)
 {
     static const QRegularExpression password(

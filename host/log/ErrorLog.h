@@ -14,6 +14,10 @@ namespace host::log {
 QString logDirectory();
 // The current log file in that folder; older ones rotate beside it.
 QString logFilePath();
+// The folder the imports write their logs of rejected lines to: "import"
+// in the log folder, so that they are kept with the program's state rather
+// than left in the temporary folder.
+QString importLogDirectory();
 
 // The `Log` member of the host library: one line per reported error in a
 // rotating log file. Passwords in connection texts are masked; the line never

@@ -1,6 +1,7 @@
 #include "host/sync/qelSync.h"
 
 #include "host/core/Error.h"
+#include "host/core/Interruption.h"
 #include "host/db/PostgresDatabase.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
@@ -262,6 +263,8 @@ bool qelSync::DeActivateLock(qint32 kind, const QString& owner)
         if (m_held.value(kind) == owner) {
             m_held.remove(kind);
             p_LetGoServerLock(kind);
+            if (interruption::requested())
+                interruption::note(QStringLiteral("Systemlås %1 er frigitt.").arg(kind));
         }
         return true;
     } catch (const std::exception& e) {
@@ -276,6 +279,8 @@ bool qelSync::AwaitLockRelease(qint32 kind, qint64 limitMs)
     waited.start();
     qint64 pause = 10;
     for (;;) {
+        // A stop asked for ends the wait: the run lets go of its own lock.
+        interruption::check();
         if (!IsLockActive(kind))
             return true;
         const qint64 left = limitMs - waited.elapsed();

@@ -42,7 +42,8 @@ public:
     virtual bool ActivateLock(qint32 kind, const QString& owner, const QString& description);
     virtual bool DeActivateLock(qint32 kind, const QString& owner);
     // Waits, with growing pauses, until no one holds the lock; false when
-    // limitMs ran out first.
+    // limitMs ran out first. Raises host::Interrupted when a stop is asked
+    // for (Ctrl-C) while it waits.
     virtual bool AwaitLockRelease(qint32 kind, qint64 limitMs);
 
     // The locks held now: kind, owner, description, user, machine, process,

@@ -5,6 +5,7 @@
 #include "host/filereader/QelFileReader.h"
 #include "host/terminal/TerminalSettings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -89,11 +90,8 @@ struct FileCounts {
     QList<std::array<QString, FieldCount>> rows;
 };
 
-FileCounts readFile(const QString& path, const TerminalSettings& settings)
+FileCounts countsOf(const filereader::QelFileReader& reader, const TerminalSettings& settings)
 {
-    filereader::QelFileReader reader;
-    if (!reader.OpenFile(path))
-        throw Error(reader.GetPreviousErrorMsg());
     FileCounts file;
     const std::optional<ColumnOfField> header = headerColumns(reader);
     file.columns = header ? *header : orderColumns(settings);
@@ -115,6 +113,19 @@ FileCounts readFile(const QString& path, const TerminalSettings& settings)
     return file;
 }
 
+FileCounts readFile(const QString& path, const TerminalSettings& settings)
+{
+    filereader::QelFileReader reader;
+    if (!reader.OpenFile(path))
+        throw Error(reader.GetPreviousErrorMsg());
+    try {
+        return countsOf(reader, settings);
+    } catch (const std::bad_alloc&) {
+        throw Error(QStringLiteral("Filen %1 kunne ikke leses: det er ikke nok minne til å lese den.")
+                        .arg(QDir::toNativeSeparators(path)));
+    }
+}
+
 QString stampedName(const QFileInfo& file, const QDateTime& stamp, int attempt)
 {
     QString name = file.completeBaseName() + QLatin1Char('_') + stamp.toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -123,6 +134,24 @@ QString stampedName(const QFileInfo& file, const QDateTime& stamp, int attempt)
     if (!file.suffix().isEmpty())
         name += QLatin1Char('.') + file.suffix();
     return name;
+}
+
+// Why the entry cannot be taken now, or nothing when it can be read.
+std::optional<QString> reasonToLeave(const QFileInfo& entry, const TerminalSettings& settings, const QDateTime& now)
+{
+    const QString name = entry.fileName();
+    if (entry.isSymLink())
+        return QStringLiteral("%1 er en symbolsk lenke, ikke en fil, og ble ikke lest.").arg(name);
+    if (!entry.isFile())
+        return QStringLiteral("%1 er ikke en vanlig fil (men for eksempel en FIFO eller en enhet) og ble ikke lest.").arg(name);
+    if (entry.lastModified().msecsTo(now) < qint64(settings.settleSeconds) * 1000)
+        return QStringLiteral("Filen %1 ble endret for mindre enn %2 sekunder siden og kan være under skriving; den blir "
+                              "liggende til neste innlesing.")
+            .arg(name)
+            .arg(settings.settleSeconds);
+    if (entry.size() == 0)
+        return QStringLiteral("Filen %1 er tom og ble ikke lest.").arg(name);
+    return std::nullopt;
 }
 
 } // namespace
@@ -134,15 +163,28 @@ QFileInfoList waitingFiles(const QString& folder)
     if (folder.trimmed().isEmpty())
         return {};
     const QDir dir(folder);
-    QFileInfoList files = dir.entryInfoList(countFileFilters(), QDir::Files | QDir::Readable, QDir::NoSort);
-    files.erase(std::remove_if(files.begin(), files.end(), [](const QFileInfo& f) { return f.size() == 0; }),
-                files.end());
+    // System: FIFOs, sockets, devices and broken links, so that they are named.
+    QFileInfoList files = dir.entryInfoList(countFileFilters(), QDir::Files | QDir::System, QDir::NoSort);
     std::sort(files.begin(), files.end(), [](const QFileInfo& a, const QFileInfo& b) {
         const QDateTime ta = a.lastModified();
         const QDateTime tb = b.lastModified();
         return ta != tb ? ta < tb : a.fileName() < b.fileName();
     });
     return files;
+}
+
+FileStamp FileStamp::of(const QString& path)
+{
+    FileStamp stamp;
+    stamp.path = path;
+    const QFileInfo info(path);
+    stamp.size = info.size();
+    stamp.modified = info.lastModified();
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (info.isFile() && !info.isSymLink() && file.open(QIODevice::ReadOnly) && hash.addData(&file))
+        stamp.checksum = hash.result();
+    return stamp;
 }
 
 QString ReceivedCounts::text() const
@@ -155,14 +197,26 @@ QString ReceivedCounts::text() const
     return out;
 }
 
-ReceivedCounts readCounts(const TerminalSettings& settings)
+ReceivedCounts readCounts(const TerminalSettings& settings, const QDateTime& now)
 {
     QList<FileCounts> files;
     ReceivedCounts counts;
     std::array<bool, FieldCount> present{true, true, false, false};
-    for (const QFileInfo& info : waitingFiles(settings.folder)) {
-        files.append(readFile(info.absoluteFilePath(), settings));
-        counts.files << info.absoluteFilePath();
+    for (const QFileInfo& entry : waitingFiles(settings.folder)) {
+        if (const std::optional<QString> reason = reasonToLeave(entry, settings, now)) {
+            counts.notices << *reason;
+            continue;
+        }
+        const QString path = entry.absoluteFilePath();
+        const FileStamp before = FileStamp::of(path);
+        FileCounts file = readFile(path, settings);
+        if (FileStamp::of(path) != before) {
+            counts.notices << QStringLiteral("Filen %1 ble endret mens den ble lest; den blir liggende til neste innlesing.")
+                                  .arg(entry.fileName());
+            continue;
+        }
+        files.append(std::move(file));
+        counts.files << before;
         for (int field = 0; field < FieldCount; ++field)
             present[size_t(field)] = present[size_t(field)] || files.last().columns[size_t(field)] >= 0;
     }
@@ -189,7 +243,7 @@ WaitingCounts countWaiting(const TerminalSettings& settings)
         return waiting;
     }
     try {
-        const ReceivedCounts counts = readCounts(settings);
+        const ReceivedCounts counts = readCounts(settings, QDateTime::currentDateTime());
         waiting.files = int(counts.files.size());
         waiting.rows = int(counts.rows.size());
     } catch (const Error& e) {
@@ -198,10 +252,18 @@ WaitingCounts countWaiting(const TerminalSettings& settings)
     return waiting;
 }
 
-void archiveFiles(const QStringList& files, const QDateTime& stamp)
+QStringList archiveFiles(const QList<FileStamp>& files, const QDateTime& stamp)
 {
-    for (const QString& path : files) {
-        const QFileInfo file(path);
+    QStringList notices;
+    for (const FileStamp& taken : files) {
+        const QFileInfo file(taken.path);
+        if (FileStamp::of(taken.path) != taken) {
+            notices << QStringLiteral("Filen %1 er endret etter at den ble lest, og ble ikke arkivert: tellingene som ble "
+                                      "lest, er tatt inn, men filen blir liggende. Se over den før neste innlesing, så "
+                                      "ingen telling tas inn to ganger.")
+                           .arg(file.fileName());
+            continue;
+        }
         QDir archive(file.absolutePath());
         if (!archive.mkpath(archiveFolderName()) || !archive.cd(archiveFolderName()))
             throw Error(QStringLiteral("Arkivmappen %1 kunne ikke opprettes.")
@@ -209,10 +271,11 @@ void archiveFiles(const QStringList& files, const QDateTime& stamp)
         QString target;
         for (int attempt = 1; target.isEmpty() || QFileInfo::exists(target); ++attempt)
             target = archive.filePath(stampedName(file, stamp, attempt));
-        if (!QFile::rename(path, target))
+        if (!QFile::rename(taken.path, target))
             throw Error(QStringLiteral("Filen %1 kunne ikke flyttes til %2.")
-                            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target)));
+                            .arg(QDir::toNativeSeparators(taken.path), QDir::toNativeSeparators(target)));
     }
+    return notices;
 }
 
 } // namespace host::terminal

@@ -9,6 +9,9 @@ const QString Application = QStringLiteral("qHandTerminal");
 const QString Section = QStringLiteral("DropFolder");
 const QString FolderKey = QStringLiteral("Folder");
 const QString ColumnOrderKey = QStringLiteral("ColumnOrder");
+const QString SettleKey = QStringLiteral("SettleSeconds");
+// A day: anything longer would leave every file waiting.
+constexpr int MaxSettleSeconds = 86400;
 } // namespace
 
 const QStringList& fieldNames()
@@ -30,6 +33,10 @@ TerminalSettings TerminalSettings::load(const settings::SettingsStore& store)
             columns << (fieldNames().contains(name.trimmed()) ? name.trimmed() : QString());
         s.columnOrder = columns;
     }
+    bool ok = false;
+    const int settle = store.read(Application, Section, SettleKey).trimmed().toInt(&ok);
+    if (ok && settle >= 0 && settle <= MaxSettleSeconds)
+        s.settleSeconds = settle;
     return s;
 }
 
@@ -37,6 +44,7 @@ void TerminalSettings::save(settings::SettingsStore& store) const
 {
     store.write(Application, Section, FolderKey, folder);
     store.write(Application, Section, ColumnOrderKey, columnOrder.join(QLatin1Char(',')));
+    store.write(Application, Section, SettleKey, QString::number(settleSeconds));
 }
 
 } // namespace host::terminal

@@ -19,6 +19,10 @@ struct TerminalSettings {
     // The field of each column of a file without field names, from column 1;
     // an empty entry leaves that column out.
     QStringList columnOrder{QStringLiteral("ArticleID"), QStringLiteral("Amount")};
+    // A file changed less than this many seconds ago may still be written
+    // by the cradle, and waits for the next run.
+    int settleSeconds = DefaultSettleSeconds;
+    static constexpr int DefaultSettleSeconds = 5;
 
     static TerminalSettings load(const settings::SettingsStore& store);
     void save(settings::SettingsStore& store) const;

@@ -7,6 +7,9 @@
 #include "host/terminal/TerminalSettings.h"
 #include "host/terminal/qHandTerminalSettings.h"
 
+#include <QDir>
+#include <new>
+
 namespace host::terminal {
 
 QString qHandTerminal::FetchData()
@@ -14,21 +17,38 @@ QString qHandTerminal::FetchData()
     if (m_sourceId != DropFolderSource)
         throw Error(QStringLiteral("Håndterminalen kjenner ikke datakilde %1.").arg(m_sourceId));
     m_fetched.clear();
+    m_notices.clear();
     TerminalSettings settings = TerminalSettings::load(settings::SettingsStore());
     if (!m_folder.isEmpty())
         settings.folder = m_folder;
-    const ReceivedCounts counts = readCounts(settings);
-    m_fetched = counts.files;
-    return counts.text();
+    try {
+        // File times are the real wall time, never the session's clock.
+        ReceivedCounts counts = readCounts(settings, QDateTime::currentDateTime());
+        QString received = counts.text();
+        m_fetched = counts.files;
+        m_notices = std::move(counts.notices);
+        return received;
+    } catch (const std::bad_alloc&) {
+        throw Error(QStringLiteral("Tellefilene i %1 kunne ikke leses: det er ikke nok minne til å lese dem.")
+                        .arg(QDir::toNativeSeparators(settings.folder)));
+    }
 }
 
 void qHandTerminal::delHandterminalFile(bool rejected, bool hasLines)
 {
+    const QList<FileStamp> files = std::exchange(m_fetched, {});
     if (rejected && !hasLines)
         return;
     const QDateTime stamp = m_us ? m_us->clock().now() : QDateTime::currentDateTime();
-    const QStringList files = std::exchange(m_fetched, {});
-    archiveFiles(files, stamp);
+    m_notices << archiveFiles(files, stamp);
+}
+
+QStringList qHandTerminal::fetchedFiles() const
+{
+    QStringList paths;
+    for (const FileStamp& file : m_fetched)
+        paths << file.path;
+    return paths;
 }
 
 void qHandTerminal::Activate()

@@ -1,8 +1,10 @@
 #pragma once
 #include "host/session/HostObject.h"
+#include "host/terminal/DropFolder.h"
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace host::terminal {
 
@@ -26,18 +28,22 @@ public:
     QString FetchData();
     // After an import of the last FetchData: its files go to the archive,
     // unless rows were rejected and the sheet holds no lines (then they stay
-    // for another try).
+    // for another try). A file changed since it was read stays too.
     void delHandterminalFile(bool rejected, bool hasLines);
     // Shows the settings dialog; raises host::Error without one.
     void Activate();
 
     // The files the last FetchData read.
-    const QStringList& fetchedFiles() const { return m_fetched; }
+    QStringList fetchedFiles() const;
+    // Why each file that the last FetchData or delHandterminalFile left in
+    // the folder was left, one text per file; taken by the caller.
+    QStringList takeNotices() { return std::exchange(m_notices, {}); }
 
 private:
     qint32 m_sourceId = DropFolderSource;
     QString m_folder;
-    QStringList m_fetched;
+    QList<FileStamp> m_fetched;
+    QStringList m_notices;
 };
 
 // Makes the library available by its programmatic name.

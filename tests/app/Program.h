@@ -3,6 +3,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace apptest {
 
@@ -29,22 +30,42 @@ inline Outcome storagecount(const QStringList& args)
 }
 
 // The program as a user runs it on one company: the user's settings (and so
-// the stored sheet) and, when given, the temporary files (the import log) in
-// folders of the test's own.
+// the stored sheet) and, when given, the temporary files and the logs (the
+// import log in importLogDir()) in folders of the test's own.
 struct Program {
     QString db;
     QString settingsDir;
     QString tempDir = {};
     int waitMs = 60000;
 
+    QString logDir() const { return tempDir + QStringLiteral("/logs"); }
+    QString importLogDir() const { return logDir() + QStringLiteral("/import"); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("STORAGECOUNT_CONFIG_DIR", settingsDir);
+        if (!tempDir.isEmpty()) {
+            environment.insert("TMPDIR", tempDir);
+            environment.insert("STORAGECOUNT_LOG_DIR", logDir());
+        }
+        return environment;
+    }
+
     Outcome operator()(QStringList args) const
     {
         args << "--db" << db;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("STORAGECOUNT_CONFIG_DIR", settingsDir);
-        if (!tempDir.isEmpty())
-            environment.insert("TMPDIR", tempDir);
-        return run(args, environment, waitMs);
+        return run(args, environment(), waitMs);
+    }
+
+    // Starts the program and returns at once.
+    std::unique_ptr<QProcess> start(QStringList args) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment());
+        process->start(QStringLiteral(STORAGECOUNT_EXE), args << "--db" << db);
+        process->waitForStarted();
+        return process;
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(ImportCommand, ACleanFileIsTakenAndItsLinesWaitOnTheStoredSheet)
                                  "Linjer som ble avvist   :\t0\n"))
         << run.out.toStdString();
     EXPECT_FALSE(run.out.contains("Logg:"));
-    EXPECT_TRUE(QDir(temp.path()).entryList({"Qel_*"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(storagecount.importLogDir()).entryList({"Qel_*"}, QDir::Files).isEmpty());
     EXPECT_TRUE(storagecount({"savesheet"}).out.startsWith("Lagret telleark: 3 linjer"));
 }
 
@@ -87,7 +88,7 @@ TEST_F(ImportCommand, RejectedRowsArePrintedWithTheSummaryAndTheLog)
 {
     const Outcome run = import("no_position.csv", {"--warning-days", "0"});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    const QStringList logs = QDir(temp.path()).entryList({"Qel_*"}, QDir::Files);
+    const QStringList logs = QDir(storagecount.importLogDir()).entryList({"Qel_*"}, QDir::Files);
     ASSERT_EQ(logs.size(), 1);
     EXPECT_TRUE(run.out.endsWith(QString::fromUtf8(
         "Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\n\t\t"
@@ -97,7 +98,7 @@ TEST_F(ImportCommand, RejectedRowsArePrintedWithTheSummaryAndTheLog)
         "Linjer som ble mottatt :\t3\n"
         "Linjer som ble godkjent:\t1\n"
         "Linjer som ble avvist   :\t2\n"
-        "Logg: ") + QDir(temp.path()).filePath(logs.first()) + "\n"))
+        "Logg: ") + QDir(storagecount.importLogDir()).filePath(logs.first()) + "\n"))
         << run.out.toStdString();
     EXPECT_TRUE(storagecount({"savesheet"}).out.startsWith("Lagret telleark: 1 linjer"));
 }
@@ -138,6 +139,43 @@ TEST_F(ImportCommand, BadUsageAndUnreadableFilesAreRefused)
         EXPECT_FALSE((run.err + run.out).trimmed().isEmpty()) << args.join(' ').toStdString();
     }
     EXPECT_EQ(storagecount({"savesheet"}).out.trimmed(), "Lagret telleark: 0 linjer");
+}
+
+// Neither waits for ever nor runs out of memory: the reader's own message,
+// the value cut in the error line.
+TEST_F(ImportCommand, AFifoOrAHugeLineIsRefusedWithTheReadersMessage)
+{
+    const QString fifo = temp.filePath("ror.csv");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = temp.filePath("linje.csv");
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1001;A-01;" + QByteArray(8 * 1024 * 1024, '7') + ";1\n");
+    file.close();
+    const struct {
+        QString file;
+        const char* message;
+    } cases[] = {
+        {fifo, "det er ikke en vanlig fil"},
+        {huge, "linje 1 har et felt som er lengre enn 64 KiB; så lange verdier har ingen tellefil."},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = storagecount(QStringList{"import", c.file} + Columns + QStringList{"--double-count", "new"});
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("Feil: Filen " + c.file + " kunne ikke leses: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
+    }
+}
+
+TEST_F(ImportCommand, AHugeRefusedValueIsCutInTheErrorLine)
+{
+    const QString value = QString(100000, QLatin1Char('9'));
+    const Outcome run = storagecount(QStringList{"import", fixtures::importFile("all_accepted.csv"), "--item-col", value,
+                                                 "--location-col", "2", "--count-col", "3"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_LT(run.err.size(), 600) << run.err.left(200).toStdString();
+    EXPECT_TRUE(run.err.startsWith("Feil: --item-col ")) << run.err.left(200).toStdString();
+    EXPECT_TRUE(run.err.endsWith("(storagecount import --help viser valgene)\n")) << run.err.right(200).toStdString();
 }
 
 TEST_F(ImportCommand, AnExportedSheetReadsBackToTheSameCounts)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +102,62 @@ TEST_F(TerminalCommand, RejectedRowsArePrintedWithTheSummaryAndTheLog)
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Logg: " + temp.path())) << run.out.toStdString();
     // Nothing was taken: the file stays for another try.
+    EXPECT_EQ(waiting(), QStringList{"1.csv"});
+}
+
+// A file the cradle is still writing is left for the next run, and the run
+// says so; the complete one beside it is taken.
+TEST_F(TerminalCommand, AFileStillBeingWrittenStaysAndTheRunSaysSo)
+{
+    write("1.csv", "ArticleID;Amount;StorageID;Location\r\n" + row(0, "3"), 1);
+    QFile growing(QDir(drop.path()).filePath("2.csv"));
+    ASSERT_TRUE(growing.open(QIODevice::WriteOnly));
+    growing.write("ArticleID;Amount;StorageID;Location\r\n" + row(1, "4"));
+    growing.close();
+    const Outcome run = terminal();
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("[Håndterminal] Filen 2.csv ble endret for mindre enn 5 sekunder siden")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Linjer som ble mottatt :\t1\n")) << run.out.toStdString();
+    EXPECT_EQ(waiting(), QStringList{"2.csv"});
+    EXPECT_EQ(archived().size(), 1);
+}
+
+// Ctrl-C stops the run at its next row: the lock is let go of at once and
+// said, and the file stays for the next run.
+TEST_F(TerminalCommand, CtrlCLetsGoOfTheLockAndLeavesTheFile)
+{
+    QByteArray content = "ArticleID;Amount;StorageID\r\n";
+    for (int i = 0; i < 20000; ++i)
+        content += "UKJENT-" + QByteArray::number(i) + ";1;1\r\n";
+    write("1.csv", content, 1);
+    const auto process = storagecount.start({"terminal", "--folder", drop.path(), "--double-count", "merge"});
+    const QString held = "select count(*) from c..systemlaas where laastype = 10002";
+    while (company.scalar(held).toLongLong() == 0 && process->state() == QProcess::Running)
+        QThread::msleep(5);
+    ASSERT_EQ(::kill(pid_t(process->processId()), SIGINT), 0);
+    ASSERT_TRUE(process->waitForFinished(60000));
+    const QString err = QString::fromUtf8(process->readAllStandardError());
+    EXPECT_EQ(process->exitCode(), 130) << err.toStdString();
+    EXPECT_EQ(err, QString::fromUtf8("Feil: Avbrutt med Ctrl-C. Systemlås 10002 er frigitt.\n"));
+    EXPECT_EQ(company.scalar(held).toLongLong(), 0);
+    EXPECT_EQ(waiting(), QStringList{"1.csv"});
+    EXPECT_TRUE(archived().isEmpty());
+}
+
+// The sheet's own "Feil oppstod …" is not prefixed with a second "Feil".
+TEST_F(TerminalCommand, AHeldCountLockIsSaidOnceAndTheFileStays)
+{
+    write("1.csv", "ArticleID;Amount;StorageID;Location\r\n" + row(0, "3"), 1);
+    const auto holder = storagecount.start({"lock", "hold", "10002", "--seconds", "60"});
+    ASSERT_TRUE(holder->waitForReadyRead(30000));
+    const Outcome run = terminal();
+    holder->kill();
+    holder->waitForFinished();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(
+        "Feil oppstod ved opprettelse av systemlås på varetelling: Systemlås 10002 holdes av ")))
+        << run.err.toStdString();
     EXPECT_EQ(waiting(), QStringList{"1.csv"});
 }
 

@@ -31,7 +31,8 @@ protected:
 TEST_F(HandTerminalSettingsTest, ShowsWhatIsWaitingUnderTheSettingsShown)
 {
     fixtures::TerminalDropFolder drop;
-    drop.write("a.csv", "ArticleID;Amount\n1001;1\n1002;2\n", QDateTime::currentDateTime());
+    // Settled: written a minute ago.
+    drop.write("a.csv", "ArticleID;Amount\n1001;1\n1002;2\n", QDateTime::currentDateTime().addSecs(-60));
     TerminalSettings settings;
     settings.folder = drop.path();
     settings.columnOrder = QStringList{"Location", "", "ArticleID"};

@@ -238,7 +238,7 @@ TEST_F(CountFileValues, BlankRowsAreNotReceived)
     EXPECT_EQ(outcome.received, 2);
     EXPECT_EQ(outcome.rejected, 1);
     ASSERT_EQ(logFiles().size(), 1);
-    EXPECT_TRUE(fixtures::readText(temp.filePath(logFiles().first()))
+    EXPECT_TRUE(fixtures::readText(logs.importLogPath(logFiles().first()))
                     .endsWith("Linjer som ble mottatt :\t2\r\nLinjer som ble godkjent:\t1\r\nLinjer som ble avvist   :\t1\r\n"));
 }
 

@@ -8,6 +8,7 @@
 #include "tests/fixtures/CountFiles.h"
 #include "tests/fixtures/ImportFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -116,6 +117,27 @@ TEST_F(CountFileImport, TheLogFileHoldsTheRejectedRowsAndTheSummary)
         "Linjer som ble avvist   :\t2\r\n")))
         << text.toStdString();
     EXPECT_EQ(locks, OneRun);
+}
+
+// Logs of rejected rows are kept with the program's logs, not in the
+// temporary folder, and do not pile up: the newest ten, none older than 30 days.
+TEST_F(CountFileImport, LogsAreKeptInTheLogFolderAndOldOnesRemoved)
+{
+    ASSERT_TRUE(QDir().mkpath(logs.importLogPath()));
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 12; ++i) {
+        QFile earlier(logs.importLogPath(QStringLiteral("Qel_%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("LAGERTELLING LOGG\r\n");
+        earlier.setFileTime(i == 3 ? now.addDays(-40) : now.addSecs(-3600 * (i + 1)), QFileDevice::FileModificationTime);
+    }
+    const ImportOutcome outcome = import("no_position.csv");
+    EXPECT_EQ(QFileInfo(outcome.logPath).absolutePath(), QDir(logs.importLogPath()).absolutePath());
+    EXPECT_TRUE(QDir(temp.path()).entryList({"Qel_*"}, QDir::Files).isEmpty());
+    QStringList kept = logFiles();
+    kept.removeOne(QFileInfo(outcome.logPath).fileName());
+    EXPECT_EQ(kept, (QStringList{"Qel_00.txt", "Qel_01.txt", "Qel_02.txt", "Qel_04.txt", "Qel_05.txt", "Qel_06.txt",
+                                 "Qel_07.txt", "Qel_08.txt", "Qel_09.txt", "Qel_10.txt"}));
 }
 
 TEST_F(CountFileImport, EveryRowTakenOpensNoLogAndLeavesNoFile)
@@ -227,7 +249,7 @@ TEST_F(CountFileImport, TheReadCommandAsksForTheFileAndTheSettingsThenImports)
     EXPECT_EQ(host::settings::SettingsStore().read("qTally", "ImportFile", "FilePath"), QFileInfo(path).absolutePath());
     EXPECT_EQ(menu().PanelText(1), "Prosesserer filen, vennligst vent...");
     ASSERT_EQ(logFiles().size(), 1);
-    EXPECT_EQ(sheet().tempFile(), temp.filePath(logFiles().first()));
+    EXPECT_EQ(sheet().tempFile(), logs.importLogPath(logFiles().first()));
     EXPECT_TRUE(ui.log().endsWith("shell open " + sheet().tempFile())) << ui.log().toStdString();
 }
 

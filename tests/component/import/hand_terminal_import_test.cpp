@@ -205,7 +205,7 @@ TEST_F(HandTerminalImport, TheLogNamesTheReceivedRows)
     EXPECT_EQ(outcome.received, 2);
     EXPECT_EQ(outcome.rejected, 1);
     ASSERT_EQ(logFiles().size(), 1);
-    const QString log = fixtures::readText(temp.filePath(logFiles().front()));
+    const QString log = fixtures::readText(logs.importLogPath(logFiles().front()));
     EXPECT_TRUE(log.startsWith("LAGERTELLING HANDTERMINAL-LOGG ")) << log.toStdString();
     EXPECT_TRUE(log.contains("\r\n\r\n\r\nLinje nr.2: varenr: 9999, Varenavn: , Antall: 1\r\n\t\t"
                              "9999 ble ikke funnet i vareregisteret/ean.\r\n"))

@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using host::filereader::QelFileReader;
 
@@ -224,6 +225,9 @@ TEST_F(FileReaderTest, UnreadableFilesGiveAMessageNamingTheFile)
     QByteArray junk(64 * 1024, '\0');
     random.fillRange(reinterpret_cast<quint32*>(junk.data()), junk.size() / 4);
     QDir(dir.path()).mkdir("mappe");
+    const QString fifo = dir.filePath("ror.csv");
+    EXPECT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray tooLong(64 * 1024 + 1, 'x');
 
     const struct {
         const char* what;
@@ -233,6 +237,18 @@ TEST_F(FileReaderTest, UnreadableFilesGiveAMessageNamingTheFile)
         {"missing", dir.filePath("finnes-ikke.csv"), "filen finnes ikke."},
         {"a folder", dir.filePath("mappe"), "det er en mappe, ikke en fil."},
         {"empty", write("tom.csv", ""), "filen er tom."},
+        // Opening a FIFO without a writer would wait for ever.
+        {"a FIFO", fifo, "det er ikke en vanlig fil (men for eksempel en FIFO eller en enhet), og den leses ikke."},
+        {"a cell past 64 KiB", write("lang.csv", "1001;4\n1002;" + tooLong + "\n"),
+         "linje 2 har et felt som er lengre enn 64 KiB; så lange verdier har ingen tellefil."},
+        {"a quoted cell past 64 KiB", write("sitat.csv", "1001;\"" + tooLong + "\"\n"),
+         "linje 1 har et felt som er lengre enn 64 KiB"},
+        {"a spreadsheet cell past 64 KiB",
+         fixtures::writeZip(dir.filePath("lang.xlsx"),
+                            {{"xl/workbook.xml", "<workbook/>"},
+                             {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>"
+                                                          + tooLong + "</t></is></c></row></sheetData></worksheet>"}}),
+         "rad 1 i regnearket har en celle som er lengre enn 64 KiB"},
         {"only blank lines", write("blank.csv", "\r\n\r\n\n"), "filen har ingen rader med innhold."},
         {"binary junk", write("junk.csv", junk), "filen inneholder binære data og er ikke en tekstfil."},
         {"an unterminated quote", write("quote.csv", "a;b\nc;\"d\ne;f\n"),
@@ -285,6 +301,14 @@ TEST_F(FileReaderTest, UnreadableFilesGiveAMessageNamingTheFile)
     QelFileReader reader;
     EXPECT_FALSE(reader.OpenFile(""));
     EXPECT_EQ(reader.GetPreviousErrorMsg(), "Ingen fil er angitt.");
+}
+
+TEST_F(FileReaderTest, ACellOfUpTo64KiBIsRead)
+{
+    const QByteArray longest(64 * 1024, '7');
+    QelFileReader reader;
+    ASSERT_TRUE(reader.OpenFile(write("lang.csv", "1001;" + longest + "\n"))) << reader.GetPreviousErrorMsg().toStdString();
+    EXPECT_EQ(reader.GetValue(0, 1), QString::fromLatin1(longest));
 }
 
 // A crafted .xls makes libfreexl read past a buffer: it reads in a process

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSysInfo>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using host::qelSyncLib::qelSync;
@@ -146,6 +147,33 @@ TEST_F(SystemLock, AKilledHolderDoesNotBlockTheNextRun)
     EXPECT_TRUE(theirs->AwaitLockRelease(PostingLock, 1000));
     const QString me = mine->GetNewGUID();
     EXPECT_TRUE(mine->ActivateLock(PostingLock, me, QString()));
+}
+
+// Ctrl-C lets go of the lock at once and says so: no row is left behind
+// for the next run to clear.
+TEST_F(SystemLock, CtrlCLetsGoOfTheLockAndSaysSo)
+{
+    QProcess* holder = holdInAnotherProcess(CountLock, 120);
+    ASSERT_EQ(::kill(pid_t(holder->processId()), SIGINT), 0);
+    ASSERT_TRUE(holder->waitForFinished(15000));
+    EXPECT_EQ(holder->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(holder->exitCode(), 130);
+    EXPECT_EQ(QString::fromUtf8(holder->readAllStandardError()),
+              QString::fromUtf8("Feil: Avbrutt med Ctrl-C. Systemlås 10002 er frigitt.\n"));
+    EXPECT_EQ(company.scalar("select count(*) from c..systemlaas").toLongLong(), 0);
+}
+
+// A company the user may only read: the reason in words, not the statement.
+TEST_F(SystemLock, AReadOnlyCompanyIsSaidInWords)
+{
+    us().database().executeScript(company.backend() == host::db::Backend::Sqlite
+                                      ? QStringLiteral("pragma query_only = 1")
+                                      : QStringLiteral("set default_transaction_read_only = on"));
+    EXPECT_FALSE(mine->ActivateLock(CountLock, mine->GetNewGUID(), QStringLiteral("Innlesing av tellefil")));
+    const QString error = mine->m_error();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Systemlås 10002 kunne ikke tas: Firmadatabasen "))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(QString::fromUtf8(" er skrivebeskyttet og kan ikke endres."))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("insert"), Qt::CaseInsensitive)) << error.toStdString();
 }
 
 TEST_F(SystemLock, TheCommandShowsAndRefusesHeldLocks)

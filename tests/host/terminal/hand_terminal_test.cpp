@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+#include <thread>
 
 using host::terminal::qHandTerminal;
 using host::text::TextTable;
@@ -51,6 +55,15 @@ protected:
         settings.columnOrder = order.split(QLatin1Char(','));
         settings.save(store);
     }
+    void setSettleSeconds(int seconds)
+    {
+        host::settings::SettingsStore store;
+        auto settings = host::terminal::TerminalSettings::load(store);
+        settings.settleSeconds = seconds;
+        settings.save(store);
+    }
+    // The notices of the last fetch and archiving, one line.
+    QString notices() { return terminal.takeNotices().join(QLatin1Char('\n')); }
 
     QTemporaryDir m_settings;
     QByteArray m_oldRoot;
@@ -143,6 +156,121 @@ TEST_F(HandTerminalTest, AnUnknownSourceIsRefused)
     EXPECT_THROW(terminal.FetchData(), host::Error);
 }
 
+// The cradle appends a row every 10 ms: nothing of the file is taken while
+// it is written, and once it has settled every row is.
+TEST_F(HandTerminalTest, AFileStillBeingWrittenIsNeitherTakenNorArchived)
+{
+    constexpr int Rows = 200;
+    const QString path = QDir(drop->path()).filePath("tellinger.csv");
+    std::atomic<bool> started = false;
+    std::thread cradle([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            ADD_FAILURE() << file.errorString().toStdString();
+            started = true;
+            return;
+        }
+        file.write("ArticleID;Amount\r\n");
+        for (int i = 0; i < Rows; ++i) {
+            file.write(QByteArray::number(1000 + i) + ";1\r\n");
+            file.flush();
+            started = true;
+            QThread::msleep(10);
+        }
+    });
+    while (!started)
+        QThread::msleep(1);
+    QThread::msleep(300);
+    EXPECT_EQ(rowsOf(terminal.FetchData()), QStringList{"ArticleID|Amount"});
+    const QString said = notices();
+    EXPECT_TRUE(said.startsWith("Filen tellinger.csv ble endret for mindre enn 5 sekunder siden og kan være under "
+                                "skriving; den blir liggende til neste innlesing."))
+        << said.toStdString();
+    terminal.delHandterminalFile(false, true);
+    cradle.join();
+    EXPECT_EQ(drop->waiting(), QStringList{"tellinger.csv"});
+    EXPECT_TRUE(drop->archived().isEmpty());
+
+    // Settled (here at once): all of it.
+    setSettleSeconds(0);
+    EXPECT_EQ(rowsOf(terminal.FetchData()).size(), Rows + 1);
+    terminal.delHandterminalFile(false, true);
+    EXPECT_EQ(notices(), QString());
+    EXPECT_TRUE(drop->waiting().isEmpty());
+    EXPECT_EQ(drop->archived().size(), 1);
+}
+
+TEST_F(HandTerminalTest, AFileIsTakenOnceItHasNotChangedForTheSettleTime)
+{
+    const struct {
+        int ageSeconds;
+        int settleSeconds;
+        bool taken;
+    } cases[] = {{0, 5, false}, {4, 5, false}, {6, 5, true}, {0, 0, true}, {30, 60, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "age " << c.ageSeconds << " settle " << c.settleSeconds);
+        setSettleSeconds(c.settleSeconds);
+        drop->write("a.csv", "ArticleID;Amount\n1001;1\n", QDateTime::currentDateTime().addSecs(-c.ageSeconds));
+        EXPECT_EQ(rowsOf(terminal.FetchData()).size(), c.taken ? 2 : 1);
+        EXPECT_EQ(notices().isEmpty(), c.taken);
+    }
+}
+
+// What was read is what is archived: a file changed after it was read stays,
+// and the run says so.
+TEST_F(HandTerminalTest, AFileChangedAfterItWasReadIsNotArchived)
+{
+    const struct {
+        const char* what;
+        QByteArray content;
+        QDateTime modified;
+    } cases[] = {
+        {"a row appended", "ArticleID;Amount\n1001;1\n1002;5\n", at(1)},
+        {"a value changed, same size and time", "ArticleID;Amount\n1001;9\n", at(1)},
+        {"written again as it was, later", "ArticleID;Amount\n1001;1\n", at(2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::TerminalDropFolder folder;
+        folder.write("a.csv", "ArticleID;Amount\n1001;1\n", at(1));
+        EXPECT_EQ(rowsOf(terminal.FetchData()), (QStringList{"ArticleID|Amount", "1001|1"}));
+        folder.write("a.csv", c.content, c.modified);
+        terminal.delHandterminalFile(false, true);
+        EXPECT_EQ(folder.waiting(), QStringList{"a.csv"});
+        EXPECT_TRUE(folder.archived().isEmpty());
+        EXPECT_TRUE(notices().startsWith("Filen a.csv er endret etter at den ble lest, og ble ikke arkivert"));
+    }
+}
+
+// Links, FIFOs and other entries that are not regular files are named and
+// left alone: a link is neither followed nor moved, a FIFO never waited on.
+TEST_F(HandTerminalTest, OnlyRegularFilesAreReadAndArchived)
+{
+    QTemporaryDir elsewhere;
+    const QString secret = QDir(elsewhere.path()).filePath("passwd");
+    QFile file(secret);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("root;0\n");
+    file.close();
+    const QDir folder(drop->path());
+    ASSERT_TRUE(QFile::link(secret, folder.filePath("lenke.csv")));
+    ASSERT_TRUE(QFile::link(folder.filePath("borte"), folder.filePath("borte.csv")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.filePath("ror.csv")).constData(), 0600), 0);
+    drop->write("a.csv", "ArticleID;Amount\n1001;1\n", at(1));
+
+    EXPECT_EQ(rowsOf(terminal.FetchData()), (QStringList{"ArticleID|Amount", "1001|1"}));
+    EXPECT_EQ(terminal.fetchedFiles().size(), 1);
+    terminal.delHandterminalFile(false, true);
+    const QString said = notices();
+    EXPECT_TRUE(said.contains("lenke.csv er en symbolsk lenke, ikke en fil, og ble ikke lest.")) << said.toStdString();
+    EXPECT_TRUE(said.contains("borte.csv er en symbolsk lenke")) << said.toStdString();
+    EXPECT_TRUE(said.contains("ror.csv er ikke en vanlig fil")) << said.toStdString();
+    EXPECT_EQ(drop->archived().size(), 1);
+    for (const char* name : {"lenke.csv", "borte.csv", "ror.csv"})
+        EXPECT_TRUE(QFileInfo(folder.filePath(name)).isSymLink() || QFileInfo::exists(folder.filePath(name))) << name;
+    EXPECT_TRUE(QFileInfo::exists(secret));
+}
+
 TEST_F(HandTerminalTest, TakenFilesMoveToTheArchiveWithATimeStamp)
 {
     drop->write("a.csv", "ArticleID;Amount\n1001;1\n", at(1));
@@ -162,7 +290,7 @@ TEST_F(HandTerminalTest, AnArchivedFileIsNeverOverwritten)
     const QDateTime stamp(QDate(2024, 5, 6), QTime(14, 5, 9));
     for (int i = 0; i < 3; ++i) {
         const QString path = drop->write("a.csv", QByteArray::number(i), at(1));
-        host::terminal::archiveFiles({path}, stamp);
+        EXPECT_TRUE(host::terminal::archiveFiles({host::terminal::FileStamp::of(path)}, stamp).isEmpty());
     }
     EXPECT_EQ(drop->archived(),
               (QStringList{"a_20240506-140509.csv", "a_20240506-140509_2.csv", "a_20240506-140509_3.csv"}));
