@@ -157,11 +157,16 @@ void SqliteDatabase::clearStatements()
     m_statements.clear();
 }
 
-void SqliteDatabase::fail(const QString& sql) const
+void SqliteDatabase::failIfReadOnly() const
 {
     // A file the user may only read: what the user can mend, in words, not the statement.
     if ((sqlite3_errcode(m_db) & 0xFF) == SQLITE_READONLY)
         throw DbError((fileMessage(m_path, "er skrivebeskyttet og kan ikke endres") + QLatin1Char('.')).toStdString());
+}
+
+void SqliteDatabase::fail(const QString& sql) const
+{
+    failIfReadOnly();
     throw DbError(QStringLiteral("Databasefeil: %1 i setningen: %2")
                       .arg(QString::fromUtf8(sqlite3_errmsg(m_db)), sql.simplified())
                       .toStdString());
@@ -296,6 +301,7 @@ void SqliteDatabase::exec(const char* sql)
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
         sqlite3_free(message);
+        failIfReadOnly();
         throw DbError(QStringLiteral("Databasefeil: %1 i setningen: %2")
                           .arg(why, QString::fromUtf8(sql).simplified().left(200))
                           .toStdString());

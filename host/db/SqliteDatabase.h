@@ -76,6 +76,8 @@ private:
     void bindAll(sqlite3_stmt* stmt, const QString& sql, const QVariantList& params);
     void exec(const char* sql);
     [[noreturn]] void fail(const QString& sql) const;
+    // Throws the file's own message when the last failure was a write to a read-only company.
+    void failIfReadOnly() const;
     void clearStatements();
 
     QString m_path;

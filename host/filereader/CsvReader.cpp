@@ -48,6 +48,19 @@ std::vector<int> fieldsPerLine(const QByteArray& text, char delimiter)
         counts.push_back(fields);
     return counts;
 }
+// How often the byte occurs: memchr steps over long runs without it (a
+// line of a gigabyte) far faster than a loop over every byte.
+qsizetype countByte(const QByteArray& text, char byte)
+{
+    qsizetype count = 0;
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while ((p = static_cast<const char*>(memchr(p, byte, size_t(end - p))))) {
+        ++count;
+        ++p;
+    }
+    return count;
+}
 } // namespace
 
 char detectDelimiter(const QByteArray& utf8)
@@ -83,8 +96,8 @@ void readCsv(QByteArray utf8, CellTable& table)
     const char* data = text.constData();
     const qsizetype size = text.size();
     // Every cell ends at a delimiter or a line end: their count bounds the cells.
-    const qsizetype lineEnds = std::max(text.count('\n'), text.count('\r'));
-    table.reserve(text.count(delimiter) + lineEnds + 1, lineEnds + 1);
+    const qsizetype lineEnds = std::max(countByte(text, '\n'), countByte(text, '\r'));
+    table.reserve(countByte(text, delimiter) + lineEnds + 1, lineEnds + 1);
 
     qsizetype line = 1;
     qsizetype i = 0;

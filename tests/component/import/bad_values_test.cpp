@@ -118,9 +118,9 @@ TEST_P(CountFileValues, ABadRowIsRefusedWithItsReasonAndTheOthersAreTaken)
                   {"take 10002 Innlesing av tellefil", "let go 10002"});
 }
 
-// A NUL byte within the first 64 kB makes the file binary: a blank row of
-// blanks puts the row past them.
-const QByteArray PastTheSample = ";;;" + QByteArray(70000, ' ') + "\r\n";
+// A NUL byte within the first 64 kB makes the file binary: blank rows of
+// blanks (no cell past the 64 KiB a cell may hold) put the row past them.
+const QByteArray PastTheSample = QByteArray(";;;" + QByteArray(10000, ' ') + "\r\n").repeated(7);
 
 INSTANTIATE_TEST_SUITE_P(
     Item, CountFileValues,

@@ -129,6 +129,7 @@ TEST_F(CountFileImport, LogsAreKeptInTheLogFolderAndOldOnesRemoved)
         QFile earlier(logs.importLogPath(QStringLiteral("Qel_%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("LAGERTELLING LOGG\r\n");
+        earlier.flush();
         earlier.setFileTime(i == 3 ? now.addDays(-40) : now.addSecs(-3600 * (i + 1)), QFileDevice::FileModificationTime);
     }
     const ImportOutcome outcome = import("no_position.csv");
