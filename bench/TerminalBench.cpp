@@ -36,7 +36,8 @@ void writeDropFolder(const QString& folder, const std::vector<FileRow>& rows, in
             text += (rows[i].item + ';' + rows[i].count + ';' + rows[i].storage + ';' + rows[i].location + "\r\n").toUtf8();
         file.write(text);
         file.flush();
-        file.setFileTime(QDateTime::currentDateTime().addSecs(f - files), QFileDevice::FileModificationTime);
+        // Settled: the cradle wrote the last one a minute ago.
+        file.setFileTime(QDateTime::currentDateTime().addSecs(60 * (f - files)), QFileDevice::FileModificationTime);
     }
 }
 
