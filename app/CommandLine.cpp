@@ -16,12 +16,12 @@ namespace app {
 namespace {
 
 const QString HelpOption = QStringLiteral("help");
+const QString VersionOption = QStringLiteral("version");
 // What shells report for a program ended by Ctrl-C (128 + SIGINT).
 constexpr int ExitInterrupted = 130;
 // An error line longer than this is cut in its middle: a huge value it
 // echoes (a file's cell, an argument) would bury what the line says.
 constexpr qsizetype LongestErrorLine = 500;
-const QString VersionOption = QStringLiteral("version");
 
 // Every command has it; printed last in its option list.
 QCommandLineOption helpOption()

@@ -66,16 +66,6 @@ QString summary()
     return text;
 }
 
-void request(int signal) { g_signal.store(signal); }
-
-void reset()
-{
-    g_signal.store(0);
-    g_stopped.store(false);
-    const std::lock_guard lock(g_notesMutex);
-    g_notes.clear();
-}
-
 } // namespace interruption
 
 } // namespace host

@@ -29,9 +29,6 @@ bool stopped();
 // when the program ends; and the whole text of that.
 void note(const QString& what);
 QString summary();
-// Asks for a stop as a signal would (tests), or forgets it.
-void request(int signal);
-void reset();
 
 } // namespace interruption
 
