@@ -18,6 +18,7 @@ bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // How long the user sees that a scan was not taken.
 constexpr int TellMilliseconds = 8000;
+// How often a long run that asked is looked at again before keys are typed.
 constexpr int BusyRetryMilliseconds = 100;
 } // namespace
 
@@ -44,6 +45,9 @@ QuestionKeys::Asking::~Asking()
 {
     QuestionKeys& keys = instance();
     keys.m_questions.removeLast();
+    // Nothing held: the next question may be another window's.
+    if (keys.m_questions.isEmpty() && keys.m_held.isEmpty())
+        keys.m_asking = nullptr;
     keys.deliverLater();
 }
 

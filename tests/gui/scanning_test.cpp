@@ -152,6 +152,23 @@ TEST_F(Scanning, AScanIntoTheDoubleCountQuestionIsNoAnswerAndGoesToTheNextLine)
     EXPECT_EQ(view.focusWidget(), grid(view));
 }
 
+TEST_F(Scanning, AMessageIsAnsweredByAPersonsEnterNotByTheEndOfAScan)
+{
+    openActive();
+    fixtures::whenModal([&](QWidget* box) {
+        ASSERT_TRUE(hasKeyboard(box));
+        scan("2001");
+        QTest::qWait(50);
+        EXPECT_TRUE(box->isVisible()) << "Enter of the scan answered the message";
+        enter();
+    });
+    fixtures::failIfDialogStaysOpen();
+    EXPECT_EQ(ui.MsgBox("Endinger lagret.", component::MsgButtons::OK, component::MsgIcon::Information, "Lagertelling"),
+              component::MsgAnswer::OK);
+    // The scan goes to the sheet's empty line.
+    ASSERT_TRUE(waitFor([&] { return line(1, "ident") == "2001"; }));
+}
+
 TEST_F(Scanning, AScanIntoARefusalIsToldAndTheKeyboardStaysInTheRefusedCell)
 {
     gui::FormView& view = openActive();
