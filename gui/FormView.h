@@ -20,6 +20,10 @@ public:
     // Places the window as the form says (manual, over its owner, centred).
     void place();
 
+    // A question that a scanner's keys must not answer: what is typed into
+    // it is held for the window that asked, and Enter never answers it.
+    virtual bool isQuestion() const { return false; }
+
     static int twipsPerPixelX();
     static int twipsPerPixelY();
 

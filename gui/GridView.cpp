@@ -257,7 +257,9 @@ void GridView::finishEdit(int key)
     // Close first: a message box the form shows while checking must not
     // find the edit still open.
     closeEditor(editor, QAbstractItemDelegate::NoHint);
-    m_grid.userCommitEdit(col, row, text);
+    // A refused edit keeps the keyboard in its cell.
+    if (!m_grid.userCommitEdit(col, row, text))
+        return;
     if (key == component::KeyEnter)
         m_grid.userKey(component::KeyEnter);
     else if (col < m_grid.Cols())

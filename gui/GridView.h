@@ -52,7 +52,8 @@ public:
     void followCurrent();
     void openEditor(int col, int row);
     void discardEdit();
-    // The editor was left with Enter or Tab: take its text, then move on.
+    // The editor was left with Enter or Tab: take its text, then move on;
+    // a text the form refused keeps the keyboard in its cell.
     void finishEdit(int key);
     QRect cellRectOnScreen(int col, int row) const;
 

@@ -1,50 +1,58 @@
 #include "gui/QtInfoDisplayer.h"
 
-#include "host/settings/SettingsStore.h"
+#include "gui/FormView.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QMessageBox>
+#include <QLabel>
+#include <QStatusBar>
 
 namespace gui {
 
 namespace {
-const QString SettingsApp = QStringLiteral("storagecount");
-const QString SettingsSection = QStringLiteral("InfoDisplay");
+struct Notice {
+    QString shown;  // in the status bar
+    QString detail; // its tip
+};
 
 // What the display knows to tell, by subject.
-QString textOf(const QString& key)
+Notice noticeOf(const QString& key)
 {
     if (key == QLatin1String("StorageCount_Packages"))
-        return QStringLiteral("Firmaet bruker varepakninger. Tell varene i enheten som står på linjen; "
-                              "antallet lagres i varens grunnenhet.\n\nHuk av for «Vis antall i grunnenhet» "
-                              "for å skrive og se antallet i grunnenheten.");
-    return QString();
+        return {QStringLiteral("Firmaet bruker varepakninger"),
+                QStringLiteral("Tell varene i enheten som står på linjen; antallet lagres i varens grunnenhet.\n"
+                               "Huk av for «Vis antall i grunnenhet» for å skrive og se antallet i grunnenheten.")};
+    return {};
+}
+
+FormView* viewShowing(const QObject* form)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* view = qobject_cast<FormView*>(widget);
+        if (view && form && view->form() == form)
+            return view;
+    }
+    return nullptr;
 }
 } // namespace
 
-void QtInfoDisplayer::DisplayInfo(host::Session*, const QString& key, bool always, QObject*& window, bool modal)
+void QtInfoDisplayer::DisplayInfo(host::Session*, const QString& key, bool, QObject*& window, bool)
 {
-    const QString text = textOf(key);
-    host::settings::SettingsStore store;
-    if (text.isEmpty() || (!always && store.read(SettingsApp, SettingsSection, key) == QLatin1String("1")))
+    // A notice in the window's status bar, never a box: a box over the sheet
+    // would take the first scan (its Enter closing it) and ask again at every start.
+    const Notice notice = noticeOf(key);
+    FormView* view = viewShowing(window);
+    auto* bar = view ? view->findChild<QStatusBar*>() : nullptr;
+    if (notice.shown.isEmpty() || !bar)
         return;
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Informasjon"), text, QMessageBox::Ok,
-                                QApplication::activeWindow());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    // A notice beside the window leaves the keyboard where it was: the next
-    // scan belongs to the sheet, not to this box's OK button.
-    box->setAttribute(Qt::WA_ShowWithoutActivating, !modal);
-    auto* dontShow = new QCheckBox(QStringLiteral("Ikke vis igjen"), box);
-    box->setCheckBox(dontShow);
-    QObject::connect(box, &QMessageBox::finished, box, [dontShow, key] {
-        if (dontShow->isChecked())
-            host::settings::SettingsStore().write(SettingsApp, SettingsSection, key, QStringLiteral("1"));
-    });
-    if (modal)
-        box->exec();
-    else
-        box->show();
+    const QString name = QStringLiteral("info_") + key;
+    auto* label = bar->findChild<QLabel*>(name);
+    if (!label) {
+        label = new QLabel(bar);
+        label->setObjectName(name);
+        bar->addWidget(label);
+    }
+    label->setText(notice.shown);
+    label->setToolTip(notice.detail);
 }
 
 } // namespace gui

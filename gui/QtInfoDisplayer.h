@@ -3,8 +3,8 @@
 
 namespace gui {
 
-// The information display of the Qt program: a notice about a subject over
-// the window, with "Ikke vis igjen" remembered per user in the settings store.
+// The information display of the Qt program: a notice about a subject in
+// the status bar of the window it is told over, its detail as the tip.
 class QtInfoDisplayer : public host::ui::qInfoDisplayer {
 public:
     void DisplayInfo(host::Session* us, const QString& key, bool always, QObject*& window, bool modal) override;

@@ -2,10 +2,12 @@
 
 #include "component/common/Form.h"
 #include "gui/BalloonTip.h"
+#include "gui/FocusReturn.h"
 #include "gui/FormView.h"
 #include "gui/HelpWindow.h"
 #include "gui/QtGrid.h"
 #include "gui/QtInputPanel.h"
+#include "gui/QuestionKeys.h"
 #include "gui/Views.h"
 
 #include <QApplication>
@@ -57,29 +59,6 @@ bool desktopOpens(const QMimeType& type)
     return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
 }
 
-// A question or dialog hands the keyboard back to where it was in the
-// window that asked; when that widget went meanwhile (a closed cell editor),
-// to the window itself, which passes it on to its focus proxy (the sheet's grid).
-class FocusReturn {
-public:
-    FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
-    ~FocusReturn()
-    {
-        if (!m_window || !m_window->isVisible())
-            return;
-        m_window->activateWindow();
-        if (m_focus && m_focus->isVisible() && m_focus->window() == m_window)
-            m_focus->setFocus();
-        else
-            m_window->setFocus();
-    }
-    FocusReturn(const FocusReturn&) = delete;
-    FocusReturn& operator=(const FocusReturn&) = delete;
-
-private:
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_focus;
-};
 } // namespace
 
 QtUi::QtUi() { registerStandardViews(); }
@@ -111,6 +90,7 @@ MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, co
     const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
     const FocusReturn focusReturn;
     QMessageBox box(boxIcon, caption, shownText(text), standard, dialogParent());
+    const QuestionKeys::Asking asking(&box, true);
     switch (box.exec()) {
     case QMessageBox::Yes: return MsgAnswer::Yes;
     case QMessageBox::No: return MsgAnswer::No;
@@ -157,6 +137,9 @@ void QtUi::showModal(component::Form& form, component::Form* owner)
     const FocusReturn focusReturn;
     QPointer<FormView> view = makeView(form, owner);
     view->setWindowModality(Qt::ApplicationModal);
+    std::optional<QuestionKeys::Asking> asking;
+    if (view->isQuestion())
+        asking.emplace(view.data(), false);
     view->exec();
     delete view.data();
 }

@@ -1,6 +1,7 @@
 #include "gui/SearchDialog.h"
 
 #include "component/common/Form.h"
+#include "gui/FocusReturn.h"
 #include "gui/FormView.h"
 #include "gui/QtUi.h"
 #include "host/db/ValueText.h"
@@ -89,6 +90,8 @@ std::optional<QVariantList> QtSearch::pick(host::search::SearchQuery& query, boo
     if (!owner)
         owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     // The search always waits for the user's answer: its callers read it at once.
+    // Answered or cancelled, the keyboard goes back to the cell that searched.
+    const FocusReturn focusReturn;
     SearchDialog dialog(query, m_us->Textdateformat(), owner);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

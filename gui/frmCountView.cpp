@@ -52,6 +52,9 @@ frmCountView::frmCountView(frmCount& form, QWidget* parent)
     auto* cmdTellDate = new QPushButton(form.cmdTellDate.Caption(), header);
     cmdTellDate->setObjectName(QStringLiteral("cmdTellDate"));
     cmdTellDate->setMaximumWidth(28);
+    // The sheet has no default button: an Enter that reaches the window (a
+    // scanner's, with the keyboard nowhere else) must not open the calendar.
+    cmdTellDate->setAutoDefault(false);
     connect(cmdTellDate, &QPushButton::clicked, this, [&form] { form.cmdTellDate_Click(); });
     QLabel* lblTidspunkt = bindLabel(form.lblTidspunkt, header, QStringLiteral("lblTidspunkt"));
     QComboBox* cmbTid = bindComboBox(form.cmbTid, header, QStringLiteral("cmbTid"), [&form] { form.cmbTid_Click(); });

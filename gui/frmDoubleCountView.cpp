@@ -44,11 +44,12 @@ frmDoubleCountView::frmDoubleCountView(frmDoubleCount& form, QWidget* parent)
 
     auto* options = new QButtonGroup(this);
     auto* optionRow = new QHBoxLayout;
+    // Each choice has its Alt letter: the dialog is answered deliberately.
     const std::pair<frmDoubleCount::Option, const char*> buttons[] = {
-        {frmDoubleCount::optFlett, "Flett Tellingene"},
-        {frmDoubleCount::optNy, "Behold Ny"},
-        {frmDoubleCount::optOld, "Behold gammel"},
-        {frmDoubleCount::optManuell, "Manuell"},
+        {frmDoubleCount::optFlett, "&Flett Tellingene"},
+        {frmDoubleCount::optNy, "Behold &Ny"},
+        {frmDoubleCount::optOld, "Behold &gammel"},
+        {frmDoubleCount::optManuell, "&Manuell"},
     };
     const char* names[] = {"optFlett", "optNy", "optOld", "optManuell"};
     for (const auto& [option, caption] : buttons) {
@@ -61,12 +62,13 @@ frmDoubleCountView::frmDoubleCountView(frmDoubleCount& form, QWidget* parent)
     connect(options, &QButtonGroup::idClicked, &form,
             [&form](int id) { form.optClick(static_cast<frmDoubleCount::Option>(id)); });
 
-    auto* chkDoForAll = new QCheckBox(QStringLiteral("Bruk dette valget for andre dobbeltellinger "), this);
+    auto* chkDoForAll = new QCheckBox(QStringLiteral("&Bruk dette valget for andre dobbeltellinger "), this);
     chkDoForAll->setObjectName(QStringLiteral("chkDoForAll"));
     connect(chkDoForAll, &QCheckBox::toggled, &form, &frmDoubleCount::setChkDoForAll);
     auto* btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnOk->setObjectName(QStringLiteral("btn_OK"));
-    btnOk->setDefault(true);
+    // Enter is no answer here: it may be the end of the next scan.
+    btnOk->setAutoDefault(false);
     connect(btnOk, &QPushButton::clicked, &form, &frmDoubleCount::btn_OK_Click);
 
     auto* layout = new QVBoxLayout(this);
@@ -94,6 +96,9 @@ frmDoubleCountView::frmDoubleCountView(frmDoubleCount& form, QWidget* parent)
     };
     follow();
     connect(&form, &frmDoubleCount::controlsChanged, this, follow);
+    // The keyboard starts on the choices, not in a grid whose cell it would edit.
+    if (QAbstractButton* selected = options->checkedButton())
+        selected->setFocus();
     setFixedSize(form.Width() / twipsPerPixelX(), form.Height() / twipsPerPixelY());
 }
 

@@ -13,6 +13,9 @@ class frmDoubleCountView : public FormView {
     Q_OBJECT
 public:
     frmDoubleCountView(component::frmDoubleCount& form, QWidget* parent);
+
+    // A scanner's next code and Enter must not resolve the double count.
+    bool isQuestion() const override { return true; }
 };
 
 void registerFrmDoubleCountView();

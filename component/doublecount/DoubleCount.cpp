@@ -43,7 +43,8 @@ QString DoubleCount::p_EarlierCount(qint32 olddataId, const QString& prevcount) 
 
 QVariant DoubleCount::Activate(qint32 OlddataID, const QString& strVareNr, const QString& strAntall,
                                const QString& strLagerID, const QString& strlager, const QString& strLokasjon,
-                               const QString& strLokasjonID, const QString& Prevcount, Form* mdi_parent)
+                               const QString& strLokasjonID, const QString& Prevcount, Form* mdi_parent,
+                               const CountUnit& unit)
 {
     m_dialog.reset();
     if (!m_us) {
@@ -85,6 +86,7 @@ QVariant DoubleCount::Activate(qint32 OlddataID, const QString& strVareNr, const
     dialog.LokasjonID = strLokasjonID;
     dialog.oldCount = OlddataID;
     dialog.Prevcount = Prevcount;
+    dialog.unit = unit;
 
     if (!mdi_parent) {
         m_ui.showModal(dialog, nullptr);

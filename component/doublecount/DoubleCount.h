@@ -1,4 +1,6 @@
 #pragma once
+#include "component/doublecount/CountUnit.h"
+
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -52,12 +54,13 @@ public:
     // Prevcount: the earlier count when the caller knows it. Without
     // mdi_parent the dialog is modal and its "for all" choice becomes the
     // standing option (else the option becomes "", asking); with one it is
-    // shown modeless over it and the option stays. True when handled; an
+    // shown modeless over it and the option stays. The counts are in base
+    // units; the dialog shows them in the line's unit. True when handled; an
     // empty variant without a session. Refuses (host::Error 800) a silent
     // option it does not know.
     QVariant Activate(qint32 OlddataID, const QString& strVareNr, const QString& strAntall, const QString& strLagerID,
                       const QString& strlager, const QString& strLokasjon, const QString& strLokasjonID,
-                      const QString& Prevcount = QString(), Form* mdi_parent = nullptr);
+                      const QString& Prevcount = QString(), Form* mdi_parent = nullptr, const CountUnit& unit = {});
 
     // The dialog of the last non-silent Activate, while it is kept.
     frmDoubleCount* dialog() const { return m_dialog.get(); }

@@ -24,6 +24,13 @@ const int White = rgb(255, 255, 255);
 const int Green = rgb(0, 255, 0);
 const int Red = rgb(255, 0, 0);
 const char* const OptionTexts[] = {"merge", "new", "old", "manual"};
+
+bool isQuantity(const QString& name)
+{
+    static const QStringList quantities{QStringLiteral("count"), QStringLiteral("amount"), QStringLiteral("differ"),
+                                        QStringLiteral("inn"),   QStringLiteral("out"),    QStringLiteral("reserved")};
+    return quantities.contains(name);
+}
 } // namespace
 
 frmDoubleCount::frmDoubleCount(Ui& ui)
@@ -83,6 +90,7 @@ void frmDoubleCount::FirstActivation()
     BusyPointer(ui());
     ui().processEvents();
     p_LoadCounts();
+    p_ShowUnitInTitles();
     p_RefreshGrids();
     m_okEnabled = true;
     emit controlsChanged();
@@ -158,6 +166,29 @@ void frmDoubleCount::btn_OK_Click()
     Close();
 }
 
+void frmDoubleCount::p_ShowUnitInTitles()
+{
+    const QString name = unit.name.trimmed();
+    if (name.isEmpty())
+        return;
+    for (Grid* grid : {m_gridOld.get(), m_gridNew.get(), m_gridReturn.get()}) {
+        if (grid->Title().isEmpty())
+            continue;
+        QStringList titles;
+        for (int col = 1; col <= grid->Cols(); ++col)
+            titles << grid->columnTitle(col) +
+                    (isQuantity(p_ColumnName(*grid, col)) ? QStringLiteral(" (") + name + QLatin1Char(')') : QString());
+        grid->setTitle(titles.join(QLatin1Char(',')));
+    }
+}
+
+QString frmDoubleCount::p_InUnit(const QString& baseQuantity) const
+{
+    if (baseQuantity.trimmed().isEmpty())
+        return baseQuantity;
+    return (ToAmount(baseQuantity) / unit.divisor()).toString();
+}
+
 void frmDoubleCount::p_RefreshGrids()
 {
     m_gridOld->Refresh();
@@ -206,11 +237,14 @@ QString frmDoubleCount::Fetch(Grid& grid, int col, int)
 {
     const host::text::TextTable& table = p_TableOf(grid);
     const int row = p_RowOf(grid);
-    if (p_ColumnName(grid, col) == QLatin1String("amount"))
-        return (ToAmount(p_Value(table, row, QStringLiteral("inn"))) - ToAmount(p_Value(table, row, QStringLiteral("out"))))
-            .toString();
+    const QString name = p_ColumnName(grid, col);
+    if (name == QLatin1String("amount"))
+        return p_InUnit(
+            (ToAmount(p_Value(table, row, QStringLiteral("inn"))) - ToAmount(p_Value(table, row, QStringLiteral("out"))))
+                .toString());
     const int dataCol = grid.ColData(col) - 1;
-    return dataCol > 0 ? table.TextArray(dataCol, row) : QString();
+    const QString value = dataCol > 0 ? table.TextArray(dataCol, row) : QString();
+    return isQuantity(name) ? p_InUnit(value) : value;
 }
 
 void frmDoubleCount::FetchLayout(Grid& grid, int col, int row, CellLook& look)
@@ -256,11 +290,20 @@ void frmDoubleCount::StartEdit(Grid& grid, int col, int, bool& cancel)
 void frmDoubleCount::CheckEdit(Grid&, int, int, QString& text, bool& cancel)
 {
     // A count that is not a number would reach the sheet as 0: it is refused
-    // as the sheet refuses it, and the count is kept in the sheet's form.
-    const std::optional<host::Amount> count = ReadTypedCount(text);
+    // as the sheet refuses it. It is typed in the line's unit and kept in
+    // base units, as the sheet keeps it.
+    std::optional<host::Amount> count = ReadTypedCount(text);
+    QString reason;
+    try {
+        if (count)
+            count = *count * unit.divisor();
+    } catch (const host::Error& e) {
+        count.reset();
+        reason = e.description();
+    }
     cancel = !count.has_value();
     if (cancel)
-        ui().MsgBox(NotACountMessage(text), MsgButtons::OK, MsgIcon::Exclamation, Caption());
+        ui().MsgBox(NotACountMessage(text, reason), MsgButtons::OK, MsgIcon::Exclamation, Caption());
     else
         text = count->toString();
 }

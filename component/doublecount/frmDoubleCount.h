@@ -2,6 +2,7 @@
 #include "component/common/ErrorLogging.h"
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
+#include "component/doublecount/CountUnit.h"
 #include "host/core/Amount.h"
 #include "host/text/TextTable.h"
 
@@ -44,6 +45,8 @@ public:
     // The earlier count line's id; -1 when the earlier count is in this session only.
     qint32 oldCount = -1;
     QString Prevcount;
+    // The line's unit: the counts (kept in base units) are shown and typed in it.
+    CountUnit unit;
 
     // --- Output, read after the dialog closed ---
     // "merge", "new", "old" or "manual"; empty when closed without OK.
@@ -99,6 +102,9 @@ private:
     void p_PickStorage();
     bool p_CreateSearch();
     void p_RefreshGrids();
+    void p_ShowUnitInTitles();
+    // A base quantity as the grids show it, in the line's unit.
+    QString p_InUnit(const QString& baseQuantity) const;
 
     // The table a grid shows and its row there.
     const host::text::TextTable& p_TableOf(const Grid& grid) const;

@@ -108,7 +108,12 @@ void frmCount::p_CheckDoubleCount(int row, QString& count)
     if (earlier <= 0)
         return;
 
-    const QVariant handled = m_DoubleCount->Activate(earlier, item, count, QString(), storage, location, locationId);
+    // The dialog shows the counts in the unit the line is counted in.
+    const CountUnit unit = chkShowBaseAmount.Value()
+        ? CountUnit{cell(row, m_Lines.col().baseUnit), host::Amount::fromUnits(1)}
+        : CountUnit{cell(row, m_Lines.col().unit), p_GetConversionFactor(row)};
+    const QVariant handled =
+        m_DoubleCount->Activate(earlier, item, count, QString(), storage, location, locationId, QString(), nullptr, unit);
     if (handled != QVariant(true))
         throw host::Error(800, QStringLiteral("Feil under aktivering av dialog for dobbeltelling. ")
                                    + m_DoubleCount->m_error);

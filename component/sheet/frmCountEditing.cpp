@@ -63,14 +63,17 @@ void frmCount::lcReg_StartEdit(int col, int row, bool& cancel)
     }
 }
 
-void frmCount::lcReg_CheckEdit(int col, int row, QString& text, bool&)
+void frmCount::lcReg_CheckEdit(int col, int row, QString& text, bool& cancel)
 {
     try {
         const QString key = m_Lines.keyOf(lcReg().ColData(col)).toLower();
         if (key == QLatin1String("ident")) {
             p_SetItemOnLine(text, row);
         } else if (key == QLatin1String("count")) {
-            if (!p_StoreTypedCount(row, text))
+            // A refused count leaves the line as it was and the keyboard in
+            // its cell, for the count to be typed again.
+            cancel = !p_StoreTypedCount(row, text);
+            if (cancel)
                 return;
         } else if (key == QLatin1String("storage")) {
             if (!text.trimmed().isEmpty())
@@ -79,7 +82,8 @@ void frmCount::lcReg_CheckEdit(int col, int row, QString& text, bool&)
             if (!text.trimmed().isEmpty())
                 p_SetTypedLocation(row, col, text.trimmed());
         } else if (key == QLatin1String("unit")) {
-            if (!text.trimmed().isEmpty() && !p_SetTypedUnit(row, text))
+            cancel = !text.trimmed().isEmpty() && !p_SetTypedUnit(row, text);
+            if (cancel)
                 return;
         }
         m_IsDirty = true;
@@ -275,7 +279,10 @@ void frmCount::lcReg_JumpKey(int col, int row, int keyCode, bool& handled)
         if (keyCode == KeyEnter) {
             switch (col) {
             case ItemColumn:
-                grid.setCol(m_IsBulkLoading ? CountColumn : StorageColumn);
+                // Without an item (a search cancelled) the keyboard stays
+                // for the item to be typed or scanned again.
+                if (!cell(row, m_Lines.col().ident).trimmed().isEmpty())
+                    grid.setCol(m_IsBulkLoading ? CountColumn : StorageColumn);
                 handled = true;
                 break;
             case LocationColumn:

@@ -98,7 +98,8 @@ void frmCount::p_SetItemOnLine(QString& item, int row)
 
     p_ShowLineCount();
     lcReg().RedrawRow(row);
-    if (row == lcReg().Rows())
+    // A line still without an item stays the empty last line: no second one.
+    if (row == lcReg().Rows() && !cell(row, m_Lines.col().ident).trimmed().isEmpty())
         lcReg().setRows(lcReg().Rows() + 1);
 }
 

@@ -8,7 +8,6 @@
 #include "gui/QtUi.h"
 #include "gui/RegisterGuiObjects.h"
 #include "host/db/DemoCountLayouts.h"
-#include "host/settings/SettingsStore.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/TestFolders.h"
 
@@ -139,8 +138,6 @@ TEST_F(FrmCountView, TheDateFieldHandsTheUsersDateToTheSheet)
 TEST_F(FrmCountView, TheKeyboardStartsInTheEmptyLinesItemCell)
 {
     host::db::insertCountLayouts(us().database());
-    // The notice about packages was read before (it would take the keyboard offscreen).
-    host::settings::SettingsStore().write("storagecount", "InfoDisplay", "StorageCount_Packages", "1");
     gui::FormView& view = open();
     auto* grid = child<gui::GridView>(view, "lcReg");
     EXPECT_EQ(view.focusWidget(), grid);

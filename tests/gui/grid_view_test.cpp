@@ -124,7 +124,7 @@ TEST_F(GridViewTest, RefusedEditsAndEscapeLeaveTheCell)
     QTest::keyClick(editor(), Qt::Key_Escape);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(form.take(), "start 1,1 refused; sel 2,2; start 2,2; check 2,2 y2; value 2,2 y2; sel 3,2; "
-              "sel 2,1; start 2,1; check 2,1 !; sel 3,1; sel 2,3; start 2,3; jump 2,3 27");
+              "sel 2,1; start 2,1; check 2,1 !; sel 2,3; start 2,3; jump 2,3 27"); // refused: no move on
     EXPECT_EQ(form.cells[1].join(","), "x,Y2,z");
 }
 

@@ -32,6 +32,7 @@ TEST_F(GridKeys, EnterMovesToTheNextCellToType)
     const Case cases[] = {
         {"item to storage", 1, 1, false, false, "3,1", 4},
         {"item to count while loading", 1, 1, true, false, "7,1", 4},
+        {"item not taken stays for the next scan", 1, 4, false, false, "1,4", 4},
         {"name onwards", 2, 1, false, false, "3,1", 4},
         {"location to count", 4, 1, false, false, "7,1", 4},
         {"location to unit with packages", 4, 1, false, true, "5,1", 4},

@@ -42,8 +42,9 @@ TEST_F(LineEntry, TypedItemTextBecomesALine)
         EXPECT_EQ(position(1), c.position) << c.name;
         EXPECT_EQ(ui.log(), c.shown) << c.name;
         EXPECT_EQ(errors(), "") << c.name;
-        // The line typed on was the last one: an empty line follows it.
-        EXPECT_EQ(sheet().lcReg().Rows(), 2) << c.name;
+        // The line typed on was the last one: an empty line follows it once
+        // it holds an item; without one it stays the empty line.
+        EXPECT_EQ(sheet().lcReg().Rows(), QString(c.position).startsWith(';') ? 1 : 2) << c.name;
     }
 }
 

@@ -176,8 +176,9 @@ TEST_F(TypedInput, WhatTheUserTypesIsTakenOrRefusedWhereItIsTyped)
         {Field::Count, "922337203685477", "«922337203685477» er ikke et gyldig antall. Tallet blir for stort", Unchanged,
          baseUnits},
         {Field::Count, "-1", "", "3;1002;Hovedlager;A-02;KRT;-12;-6;01.03.2024;1"},
-        {Field::ManualCount, "sju", "«sju» er ikke et gyldig antall.", "3;1002;Hovedlager;A-02;KRT;7;13;01.03.2024;1"},
-        {Field::ManualCount, "1 000", "", "3;1002;Hovedlager;A-02;KRT;1000;1006;01.03.2024;1"},
+        // The dialog's manual count is typed in the line's cartons of 12.
+        {Field::ManualCount, "sju", "«sju» er ikke et gyldig antall.", "3;1002;Hovedlager;A-02;KRT;84;90;01.03.2024;1"},
+        {Field::ManualCount, "1 000", "", "3;1002;Hovedlager;A-02;KRT;12000;12006;01.03.2024;1"},
         {Field::CountDate, "31.13.2026", "«31.13.2026» er ikke en gyldig telledato. Skriv datoen for eksempel som 06.05.2024.",
          Unchanged},
         {Field::CountDate, "01.01.0024", "«01.01.0024» er ikke en gyldig telledato.", Unchanged},
