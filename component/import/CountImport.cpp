@@ -272,12 +272,34 @@ bool CountImport::p_AddLine(int line, ImportRow& row, Amount quantity, Place& pl
     s.m_Lines.setCountAndDiffer(sheetRow, count, s.m_Lines.bookStock(sheetRow, *s.m_Storage, m_historic, s.m_CountMoment));
     if (s.lcReg().Rows() <= sheetRow)
         s.lcReg().setRows(sheetRow + 1);
-    const int kept = s.p_MergeSamePosition(sheetRow, false);
+    const int kept = p_MergeSamePosition(sheetRow);
     if (kept != sheetRow)
         m_merged << QStringLiteral("Rad %1: ").arg(line) + s.p_MergedCountText(kept);
     s.lcReg().setRow(kept);
     s.m_IsDirty = true;
     return true;
+}
+
+int CountImport::p_MergeSamePosition(int sheetRow)
+{
+    // The lines of the sheet by position, read once: a line this import adds
+    // is the last one, so merging it away moves no other line.
+    const SheetLines& lines = m_sheet.m_Lines;
+    if (!m_positionsRead) {
+        for (int row = 1; row < sheetRow; ++row)
+            if (const QString key = lines.positionKey(row); !key.isEmpty() && !m_positions.contains(key))
+                m_positions.insert(key, row);
+        m_positionsRead = true;
+    }
+    const QString key = lines.positionKey(sheetRow);
+    if (key.isEmpty() || !lines.isCounted(sheetRow))
+        return sheetRow;
+    const auto other = m_positions.constFind(key);
+    if (other == m_positions.constEnd()) {
+        m_positions.insert(key, sheetRow);
+        return sheetRow;
+    }
+    return m_sheet.p_MergeLines(sheetRow, *other, false);
 }
 
 void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count)

@@ -107,6 +107,9 @@ private:
     void p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count);
     // The line's stock position, created when missing; false when it cannot be.
     bool p_EnsurePosition(int line, int sheetRow, const QString& item);
+    // The new line added to the line that holds its position already; the
+    // row its count stands on.
+    int p_MergeSamePosition(int sheetRow);
 
     frmCount& m_sheet;
     ImportLog& m_log;
@@ -120,6 +123,9 @@ private:
     bool m_historic = false;
     // "Rad 3: Tellingene er lagt sammen på linje 1: 10 PAK."
     QStringList m_merged;
+    // The sheet's lines by position (SheetLines::positionKey).
+    QHash<QString, int> m_positions;
+    bool m_positionsRead = false;
 };
 
 } // namespace component

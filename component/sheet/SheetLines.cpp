@@ -156,7 +156,17 @@ void SheetLines::forgetFilledOut(int row)
 
 bool SheetLines::isCounted(int row) const { return !cell(row, m_col.count).trimmed().isEmpty() && !isFilledOut(row); }
 
-int SheetLines::findPosition(int row, int startRow) const
+QString SheetLines::positionKey(int row) const
+{
+    if (cell(row, m_col.ident).trimmed().isEmpty() || cell(row, m_col.storage_id).trimmed().isEmpty()
+        || cell(row, m_col.location_id).trimmed().isEmpty())
+        return QString();
+    return cell(row, m_col.ident) + QChar(TextTable::DefaultColSeparator)
+        + ToAmount(cell(row, m_col.storage_id)).toString() + QChar(TextTable::DefaultColSeparator)
+        + ToAmount(cell(row, m_col.location_id)).toString();
+}
+
+int SheetLines::findPosition(int row) const
 {
     const QString item = cell(row, m_col.ident);
     if (item.trimmed().isEmpty() || cell(row, m_col.storage_id).trimmed().isEmpty()
@@ -164,7 +174,7 @@ int SheetLines::findPosition(int row, int startRow) const
         return 0;
     const host::Amount storageId = ToAmount(cell(row, m_col.storage_id));
     const host::Amount locationId = ToAmount(cell(row, m_col.location_id));
-    for (int r = findRow(item, std::max(startRow, 1), m_col.ident); r > 0; r = findRow(item, r + 1, m_col.ident)) {
+    for (int r = findRow(item, 1, m_col.ident); r > 0; r = findRow(item, r + 1, m_col.ident)) {
         if (r != row && ToAmount(cell(r, m_col.storage_id)) == storageId
             && ToAmount(cell(r, m_col.location_id)) == locationId)
             return r;

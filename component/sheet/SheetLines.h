@@ -93,9 +93,12 @@ public:
     // A count that somebody gave (typed, read, resolved): neither empty nor filled out.
     bool isCounted(int row) const;
 
-    // The first line other than row, from startRow on, of that item, storage
-    // and location (ids compared as numbers); 0 for none.
-    int findPosition(int row, int startRow = 1) const;
+    // The first line other than row of that item, storage and location (ids
+    // compared as numbers); 0 for none, and for a line without all three.
+    int findPosition(int row) const;
+    // The line's item, storage and location as one text, ids as numbers:
+    // equal for the lines findPosition pairs.
+    QString positionKey(int row) const;
 
 private:
     TextTable m_table;

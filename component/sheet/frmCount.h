@@ -210,6 +210,8 @@ public:
     // filled-out count is none), the second line removed; tell: the user is
     // told where the count went. The row the count stands on.
     int p_MergeSamePosition(int row, bool tell);
+    // The same with the other line of the position known (row is counted).
+    int p_MergeLines(int row, int other, bool tell);
     // "Tellingene er lagt sammen på linje 3: 10 PAK."
     QString p_MergedCountText(int row) const;
     qint32 p_CreateLocation(const QString& name, qint32 storageId, bool silent);

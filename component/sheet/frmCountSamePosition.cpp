@@ -12,15 +12,22 @@ int frmCount::p_MergeSamePosition(int row, bool tell)
     if (!m_Lines.isCounted(row))
         return row;
     const int other = m_Lines.findPosition(row);
-    if (other == 0)
-        return row;
+    return other == 0 ? row : p_MergeLines(row, other, tell);
+}
+
+int frmCount::p_MergeLines(int row, int other, bool tell)
+{
     const int first = std::min(row, other);
     const int second = std::max(row, other);
     const SheetLines::Columns& c = m_Lines.col();
     host::Amount count = ToAmount(cell(row, c.count));
     if (m_Lines.isCounted(other))
         count = count + ToAmount(cell(other, c.count));
-    m_Lines.setCountAndDiffer(first, count.toString(), p_BookStock(first));
+    // A sum past the range is refused before either line changes.
+    const host::Amount differ = count - p_BookStock(first);
+    setCell(first, c.count, count.toString());
+    setCell(first, c.differ, differ.toString());
+    m_Lines.forgetFilledOut(first);
     m_Lines.deleteRow(second);
 
     Grid& grid = lcReg();
