@@ -55,7 +55,7 @@ qint64 bareSelect(bench::BareDriver& driver, const FilterChoice& choice)
 {
     auto select = driver.prepare(
         QStringLiteral("select vl.id, vl.vareident, v.varenavn1, vl.lager, lager.navn, vl.lokasjonid, varelokasjon.navn,"
-                       " v.enhet, vl.inn, vl.ut, vl.reservert from varelager as vl"
+                       " v.enhet, vl.inn, vl.ut, vl.reservert, v.omregningsfaktor, v.basisenhet from varelager as vl"
                        " left join varer as v on v.varenr = vl.vareident"
                        " left join lager on lager.id = vl.lager"
                        " left join varelokasjon on varelokasjon.id = vl.lokasjonid"

@@ -15,12 +15,16 @@ namespace {
 // The fields the stock library lists per position, and the sheet key each
 // one goes under: the host's count layout and the built-in one order their
 // columns differently, so the rows are placed by key, never by position.
+// The unit comes with its size and base unit: the line's quantities are
+// shown and typed in that unit.
 const QString FetchColumns = QStringLiteral("vl.id, vl.vareident, v.varenavn1, vl.lager, c..lager.navn, vl.lokasjonid,"
-                                            " c..varelokasjon.navn,v.enhet, vl.inn, vl.ut, vl.reservert");
+                                            " c..varelokasjon.navn,v.enhet, vl.inn, vl.ut, vl.reservert,"
+                                            " v.omregningsfaktor, v.basisenhet");
 const QStringList FetchKeys = {
     QStringLiteral("id"),          QStringLiteral("ident"),    QStringLiteral("itemname"), QStringLiteral("storage_id"),
     QStringLiteral("storage"),     QStringLiteral("location_id"), QStringLiteral("location"), QStringLiteral("unit"),
     QStringLiteral("inn"),         QStringLiteral("out"),      QStringLiteral("reserved"),
+    QStringLiteral("UnitConversionFactor"), QStringLiteral("baseUnit"),
 };
 
 // Clears the bulk-loading state however the command ends, so that a failed
@@ -102,14 +106,12 @@ void frmCount::p_FillOutCounts()
     const BusyPointerScope busy(ui());
     const bool historic = p_IsHistoricCount();
     const SheetLines::Columns& c = m_Lines.col();
-    const host::Amount zero;
     const auto uncounted = [this, &c](int row) { return m_Lines.cell(row, c.count).isEmpty(); };
     BookStocks books(m_Lines, *m_Storage, historic, m_CountMoment, uncounted);
     for (int row = 1; row <= m_Lines.RowCount(); ++row) {
         if (!uncounted(row))
             continue;
-        const host::Amount book = books.at(row);
-        m_Lines.setCountAndDiffer(row, book < zero ? QStringLiteral("0") : book.toString(), book);
+        m_Lines.fillOut(row, books.at(row));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "component/common/SubMini.h"
 #include "component/common/TypedCount.h"
+#include "component/common/Ui.h"
 #include "component/common/frmBuzy.h"
 #include "component/doublecount/DoubleCount.h"
 #include "component/import/ImportLog.h"
@@ -26,6 +27,8 @@ using host::db::quoteText;
 namespace {
 const QString RoutineName = QStringLiteral("p_ImportCountFile");
 const QString CountLineKinds = QStringLiteral(" and pickid in ") + host::stock::countPickIds();
+const QString MergedRows = QStringLiteral("Disse radene gjaldt en vare, et lager og en lokasjon som allerede sto i bildet,"
+                                          " og er lagt sammen med den linjen:");
 
 // Storage names remembered per import.
 constexpr qsizetype MaxRememberedNames = 4096;
@@ -47,6 +50,19 @@ void CountImport::Finish()
     if (m_lock)
         m_lock->release();
     m_lock.reset();
+}
+
+void CountImport::End()
+{
+    Finish();
+    if (m_merged.isEmpty())
+        return;
+    constexpr int Shown = 20;
+    QStringList shown = m_merged.mid(0, Shown);
+    if (m_merged.size() > Shown)
+        shown << QStringLiteral("... og %1 til").arg(m_merged.size() - Shown);
+    m_sheet.ui().MsgBox(MergedRows + QLatin1Char('\n') + shown.join(QLatin1Char('\n')), MsgButtons::OK,
+                        MsgIcon::Information, m_rules.caption);
 }
 
 QString CountImport::DaysWindow(Amount days, const QString& moment)
@@ -256,9 +272,34 @@ bool CountImport::p_AddLine(int line, ImportRow& row, Amount quantity, Place& pl
     s.m_Lines.setCountAndDiffer(sheetRow, count, s.m_Lines.bookStock(sheetRow, *s.m_Storage, m_historic, s.m_CountMoment));
     if (s.lcReg().Rows() <= sheetRow)
         s.lcReg().setRows(sheetRow + 1);
-    s.lcReg().setRow(sheetRow);
+    const int kept = p_MergeSamePosition(sheetRow);
+    if (kept != sheetRow)
+        m_merged << QStringLiteral("Rad %1: ").arg(line) + s.p_MergedCountText(kept);
+    s.lcReg().setRow(kept);
     s.m_IsDirty = true;
     return true;
+}
+
+int CountImport::p_MergeSamePosition(int sheetRow)
+{
+    // The lines of the sheet by position, read once: a line this import adds
+    // is the last one, so merging it away moves no other line.
+    const SheetLines& lines = m_sheet.m_Lines;
+    if (!m_positionsRead) {
+        for (int row = 1; row < sheetRow; ++row)
+            if (const QString key = lines.positionKey(row); !key.isEmpty() && !m_positions.contains(key))
+                m_positions.insert(key, row);
+        m_positionsRead = true;
+    }
+    const QString key = lines.positionKey(sheetRow);
+    if (key.isEmpty() || !lines.isCounted(sheetRow))
+        return sheetRow;
+    const auto other = m_positions.constFind(key);
+    if (other == m_positions.constEnd()) {
+        m_positions.insert(key, sheetRow);
+        return sheetRow;
+    }
+    return m_sheet.p_MergeLines(sheetRow, *other, false);
 }
 
 void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count)

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace host::qf_lager {
@@ -57,7 +58,7 @@ struct ImportRules {
 //   ProgressScope progress(...);
 //   CountImport import(sheet, log, progress.window(), rules);
 //   for each row: import.Row(row, percent, values);
-//   import.Finish();   // then the summary and log as p_ImportCountFile does
+//   import.End();      // then the summary and log as p_ImportCountFile does
 class CountImport {
 public:
     CountImport(frmCount& sheet, ImportLog& log, frmBuzy& progress, ImportRules rules);
@@ -69,6 +70,9 @@ public:
     void Row(int line, int percent, ImportRow row);
     // Lets the lock go; raises when it cannot.
     void Finish();
+    // The end of the import: the lock let go, then the user told which rows
+    // were added to a line already holding their position.
+    void End();
 
     // Counted in the days before the moment.
     static QString DaysWindow(host::Amount days, const QString& moment);
@@ -103,6 +107,9 @@ private:
     void p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count);
     // The line's stock position, created when missing; false when it cannot be.
     bool p_EnsurePosition(int line, int sheetRow, const QString& item);
+    // The new line added to the line that holds its position already; the
+    // row its count stands on.
+    int p_MergeSamePosition(int sheetRow);
 
     frmCount& m_sheet;
     ImportLog& m_log;
@@ -114,6 +121,11 @@ private:
     QHash<QString, QString> m_storageIds;
     // The count date stays while the import runs: asked once.
     bool m_historic = false;
+    // "Rad 3: Tellingene er lagt sammen på linje 1: 10 PAK."
+    QStringList m_merged;
+    // The sheet's lines by position (SheetLines::positionKey).
+    QHash<QString, int> m_positions;
+    bool m_positionsRead = false;
 };
 
 } // namespace component

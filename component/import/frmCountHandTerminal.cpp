@@ -132,7 +132,7 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
                             GetRecordValue(QStringLiteral("Amount"), row, counts).trimmed(),
                             GetRecordValue(QStringLiteral("Location"), row, counts).trimmed(), storage});
             }
-            import.Finish();
+            import.End();
         }
         progress.window().Hide();
         rowsRead = rows - 1;

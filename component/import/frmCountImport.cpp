@@ -101,7 +101,7 @@ ImportOutcome frmCount::p_ImportCountFile(FileReader& reader)
                            {reader.GetColValueType(ColType::ITEMID, row), reader.GetColValueType(ColType::counted, row),
                             reader.GetColValueType(ColType::Location, row), reader.GetColValueType(ColType::Storage, row)});
             }
-            import.Finish();
+            import.End();
         }
         rowsRead = reader.Rowcount();
         p_ShowLineCount();
@@ -177,6 +177,7 @@ int frmCount::p_AddCountLine(qint32 storageId, const QString& storageName, qint3
     setCell(row, c.UnitConversionFactor, factor.toString());
     setCell(row, c.baseUnit, m_Vare->GetPropertyOnCurrent(QStringLiteral("base_unit")));
     setCell(row, c.count, (m_IsCountInBaseAmount ? quantity : quantity * factor).toString());
+    m_Lines.forgetFilledOut(row);
     return row;
 }
 

@@ -138,22 +138,27 @@ void frmCount::m_excelExport_PleaseExport(Worksheet& w)
                 const int row = j + FirstLineRow - 1;
                 for (int c = 1; c <= int(columns.size()); ++c) {
                     const ExportColumn& column = columns[c - 1];
+                    // Quantities and their unit as the grid shows them.
+                    QString value;
                     if (column.dataCol == m_Lines.col().amount && column.dataCol > 0) {
-                        // The book stock at the count moment, in base units.
                         const host::Amount book = books.at(j);
-                        const CellFormat& colored = book < host::Amount() ? column.negative : column.positive;
-                        if (showReserved)
-                            w.writeText(row, c,
-                                        book.toString() + QStringLiteral(" / (")
-                                            + ToAmount(cell(j, m_Lines.col().reserved)).toString() + QLatin1Char(')'),
-                                        column.kind == Kind::Number ? colored : column.plain);
-                        else if (column.kind == Kind::Number)
-                            w.writeNumber(row, c, book.toDouble(), colored);
-                        else
-                            w.writeText(row, c, book.toString(), column.plain);
-                        continue;
+                        if (showReserved) {
+                            w.writeText(row, c, p_ShownBook(j, book),
+                                        column.kind != Kind::Number ? column.plain
+                                            : book < host::Amount() ? column.negative : column.positive);
+                            continue;
+                        }
+                        value = p_ShownQuantity(j, book);
+                    } else if (column.dataCol > 0
+                               && (column.dataCol == m_Lines.col().count || column.dataCol == m_Lines.col().differ)) {
+                        value = p_ShownCount(j, column.dataCol);
+                        if (value.isEmpty())
+                            continue; // not counted
+                    } else if (column.dataCol > 0 && column.dataCol == m_Lines.col().unit) {
+                        value = p_ShownUnit(j);
+                    } else {
+                        value = cell(j, column.dataCol);
                     }
-                    const QString value = cell(j, column.dataCol);
                     switch (column.kind) {
                     case Kind::Number: {
                         const double number = ToAmount(value).toDouble();

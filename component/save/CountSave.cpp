@@ -194,7 +194,11 @@ void CountSave::p_ReadTodaysFigures(int row)
     s.setCell(row, c.inn, figures.TextArray(1, 1));
     s.setCell(row, c.out, figures.TextArray(2, 1));
     const Amount book = ToAmount(s.cell(row, c.inn)) - ToAmount(s.cell(row, c.out));
-    s.setCell(row, c.differ, (ToAmount(s.cell(row, c.count)) - book).toString());
+    // Nobody counted a filled-out line: it confirms the books as they are now.
+    if (s.m_Lines.isFilledOut(row))
+        s.m_Lines.fillOut(row, book);
+    else
+        s.setCell(row, c.differ, (ToAmount(s.cell(row, c.count)) - book).toString());
 }
 
 QString CountSave::p_Record(int row, bool historic) const

@@ -135,6 +135,51 @@ void SheetLines::setCountAndDiffer(int row, const QString& count, host::Amount b
 {
     setCell(row, m_col.count, count);
     setCell(row, m_col.differ, count.isEmpty() ? QString() : (ToAmount(count) - book).toString());
+    forgetFilledOut(row);
+}
+
+void SheetLines::fillOut(int row, host::Amount book)
+{
+    const host::Amount count = std::max(book, host::Amount());
+    setCell(row, m_col.count, count.toString());
+    setCell(row, m_col.differ, (count - book).toString());
+    setCell(row, filledOutColumn(), QStringLiteral("1"));
+}
+
+bool SheetLines::isFilledOut(int row) const { return cell(row, filledOutColumn()) == QLatin1String("1"); }
+
+void SheetLines::forgetFilledOut(int row)
+{
+    if (!cell(row, filledOutColumn()).isEmpty())
+        setCell(row, filledOutColumn(), QString());
+}
+
+bool SheetLines::isCounted(int row) const { return !cell(row, m_col.count).trimmed().isEmpty() && !isFilledOut(row); }
+
+QString SheetLines::positionKey(int row) const
+{
+    if (cell(row, m_col.ident).trimmed().isEmpty() || cell(row, m_col.storage_id).trimmed().isEmpty()
+        || cell(row, m_col.location_id).trimmed().isEmpty())
+        return QString();
+    return cell(row, m_col.ident) + QChar(TextTable::DefaultColSeparator)
+        + ToAmount(cell(row, m_col.storage_id)).toString() + QChar(TextTable::DefaultColSeparator)
+        + ToAmount(cell(row, m_col.location_id)).toString();
+}
+
+int SheetLines::findPosition(int row) const
+{
+    const QString item = cell(row, m_col.ident);
+    if (item.trimmed().isEmpty() || cell(row, m_col.storage_id).trimmed().isEmpty()
+        || cell(row, m_col.location_id).trimmed().isEmpty())
+        return 0;
+    const host::Amount storageId = ToAmount(cell(row, m_col.storage_id));
+    const host::Amount locationId = ToAmount(cell(row, m_col.location_id));
+    for (int r = findRow(item, 1, m_col.ident); r > 0; r = findRow(item, r + 1, m_col.ident)) {
+        if (r != row && ToAmount(cell(r, m_col.storage_id)) == storageId
+            && ToAmount(cell(r, m_col.location_id)) == locationId)
+            return r;
+    }
+    return 0;
 }
 
 } // namespace component

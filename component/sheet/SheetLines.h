@@ -41,6 +41,8 @@ public:
     QString keyOf(int dataCol) const;
     // The first data column after the layout's keys (kept by the save).
     int firstSpareColumn() const { return m_layout.RowCount() + 1; }
+    // After the save's and the zero count's marks: "1" on a filled-out line.
+    int filledOutColumn() const { return firstSpareColumn() + 2; }
 
     int RowCount() const { return m_table.RowCount(); }
     bool isEmpty() const { return m_table.RowCount() == 0; }
@@ -79,7 +81,24 @@ public:
     // for a past moment, else in less out.
     host::Amount bookStock(int row, host::qf_lager::storageC& stock, bool historic, const QString& moment) const;
     // Count and difference written together; an empty count clears both.
+    // A count given this way is a count, no longer a filled-out one.
     void setCountAndDiffer(int row, const QString& count, host::Amount book);
+
+    // A filled-out line holds its book stock as its count (0 for stock below
+    // 0) until someone counts it: nobody gave that count, so it follows the
+    // book stock of whatever moment or position the line gets.
+    void fillOut(int row, host::Amount book);
+    bool isFilledOut(int row) const;
+    void forgetFilledOut(int row);
+    // A count that somebody gave (typed, read, resolved): neither empty nor filled out.
+    bool isCounted(int row) const;
+
+    // The first line other than row of that item, storage and location (ids
+    // compared as numbers); 0 for none, and for a line without all three.
+    int findPosition(int row) const;
+    // The line's item, storage and location as one text, ids as numbers:
+    // equal for the lines findPosition pairs.
+    QString positionKey(int row) const;
 
 private:
     TextTable m_table;

@@ -148,6 +148,9 @@ public:
     bool p_IsHistoricCount();
     host::Amount p_GetConversionFactor(int row) const;
     void p_FillStockFigures(int row, bool noRedraw);
+    // The count and difference of a line that has just come to its stock
+    // position: filled out with its book stock, or the difference against it.
+    void p_SettleCountOfPosition(int row);
     void p_RecalculateForMoment();
     // Book stock of a line at the count moment.
     host::Amount p_BookStock(int row);
@@ -158,6 +161,15 @@ public:
 
     // --- cell display and look (frmCountDisplay.cpp) ---
     QString lcReg_Fetch(int col, int row);
+    // What the grid shows of a line, the export writing the same: a
+    // quantity in the line's unit (in base units while chkShowBaseAmount is
+    // ticked), rounded to 2 decimals; the count or difference, empty when
+    // not counted; the book stock, with the reserved quantity when shown;
+    // the unit of those quantities.
+    QString p_ShownQuantity(int row, host::Amount value) const;
+    QString p_ShownCount(int row, int dataCol) const;
+    QString p_ShownBook(int row, host::Amount book) const;
+    QString p_ShownUnit(int row) const;
     void lcReg_FetchLayout(int col, int row, CellLook& look);
 
     // --- line entry and editing (frmCountEditing.cpp, frmCountLines.cpp)
@@ -193,6 +205,15 @@ public:
     void p_EnsureEmptyLastLine();
     void p_SelectStorageOrLocation(int row, int col, bool storage);
     bool p_IsDuplicateLine(const QString& item, int row, bool silent, int startRow);
+    // A counted line whose position another line of the sheet holds is
+    // merged with it on the first of the two: the counts added (a
+    // filled-out count is none), the second line removed; tell: the user is
+    // told where the count went. The row the count stands on.
+    int p_MergeSamePosition(int row, bool tell);
+    // The same with the other line of the position known (row is counted).
+    int p_MergeLines(int row, int other, bool tell);
+    // "Tellingene er lagt sammen på linje 3: 10 PAK."
+    QString p_MergedCountText(int row) const;
     qint32 p_CreateLocation(const QString& name, qint32 storageId, bool silent);
     void p_DeleteCreatedLocations(qint32 locationId);
     void p_SetLineUnit(int row, const QString& unit);

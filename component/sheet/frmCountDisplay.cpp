@@ -9,17 +9,45 @@ namespace {
 constexpr int Red = rgb(255, 0, 0);
 constexpr int LightGrey = 14540253;
 
-// A quantity as the grid shows it: divided by the unit's size, two decimals.
-QString shownQuantity(host::Amount value, host::Amount divisor)
+const host::Amount Zero;
+} // namespace
+
+QString frmCount::p_ShownQuantity(int row, host::Amount value) const
 {
+    host::Amount divisor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
+    if (divisor == Zero || chkShowBaseAmount.Value())
+        divisor = host::Amount::fromUnits(1);
     const qint64 raw = (value / divisor).raw();
     constexpr qint64 Step = host::Amount::Scale / 100;
     const qint64 rounded = (raw >= 0 ? raw + Step / 2 : raw - Step / 2) / Step * Step;
     return host::Amount::fromRaw(rounded).toString();
 }
 
-const host::Amount Zero;
-} // namespace
+QString frmCount::p_ShownCount(int row, int dataCol) const
+{
+    // Not counted reads as nothing: a 0 there would read as counted.
+    const QString stored = cell(row, dataCol);
+    return stored.trimmed().isEmpty() ? QString() : p_ShownQuantity(row, ToAmount(stored));
+}
+
+QString frmCount::p_ShownBook(int row, host::Amount book) const
+{
+    QString shown = p_ShownQuantity(row, book);
+    if (chkShowReserved.Value())
+        shown += QStringLiteral(" / (") + p_ShownQuantity(row, ToAmount(cell(row, m_Lines.col().reserved)))
+            + QLatin1Char(')');
+    return shown;
+}
+
+QString frmCount::p_ShownUnit(int row) const
+{
+    if (chkShowBaseAmount.Value()) {
+        const host::Amount factor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
+        if (factor != Zero && factor != host::Amount::fromUnits(1))
+            return cell(row, m_Lines.col().baseUnit);
+    }
+    return cell(row, m_Lines.col().unit);
+}
 
 QString frmCount::lcReg_Fetch(int col, int row)
 {
@@ -27,44 +55,22 @@ QString frmCount::lcReg_Fetch(int col, int row)
     try {
         if (cell(row, m_Lines.col().ident).trimmed().isEmpty())
             return cell(row, c);
-
-        if (c == m_Lines.col().count || c == m_Lines.col().differ || c == m_Lines.col().amount) {
-            host::Amount divisor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
-            if (divisor == Zero || chkShowBaseAmount.Value())
-                divisor = host::Amount::fromUnits(1);
-            if (c != m_Lines.col().amount)
-                return shownQuantity(ToAmount(cell(row, c)), divisor);
-
+        if (c == m_Lines.col().count || c == m_Lines.col().differ)
+            return p_ShownCount(row, c);
+        if (c == m_Lines.col().amount) {
             host::Amount book;
-            bool computed = true;
-            if (p_IsHistoricCount()) {
-                if (cell(row, m_Lines.col().amount).trimmed().isEmpty()) {
-                    book = m_Storage->GetCalculatedStorage(ToAmount(cell(row, SheetLines::StockIdColumn)), m_CountMoment);
-                    setCell(row, m_Lines.col().amount, book.toString());
-                } else {
-                    book = ToAmount(cell(row, m_Lines.col().amount));
-                    computed = false;
-                }
-            } else {
+            if (!p_IsHistoricCount()) {
                 book = ToAmount(cell(row, m_Lines.col().inn)) - ToAmount(cell(row, m_Lines.col().out));
+            } else if (cell(row, m_Lines.col().amount).trimmed().isEmpty()) {
+                book = m_Storage->GetCalculatedStorage(ToAmount(cell(row, SheetLines::StockIdColumn)), m_CountMoment);
+                setCell(row, m_Lines.col().amount, book.toString());
+            } else {
+                book = ToAmount(cell(row, m_Lines.col().amount));
             }
-            if (computed && m_FillInCount && cell(row, m_Lines.col().count).isEmpty()) {
-                const host::Amount count = book < Zero ? Zero : book;
-                setCell(row, m_Lines.col().count, count.toString());
-                setCell(row, m_Lines.col().differ, (count - book).toString());
-            }
-            QString shown = shownQuantity(book, divisor);
-            if (chkShowReserved.Value())
-                shown += QStringLiteral(" / (") + shownQuantity(ToAmount(cell(row, m_Lines.col().reserved)), divisor)
-                    + QLatin1Char(')');
-            return shown;
+            return p_ShownBook(row, book);
         }
-
-        if (c == m_Lines.col().unit && chkShowBaseAmount.Value()) {
-            const host::Amount factor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
-            if (factor != Zero && factor != host::Amount::fromUnits(1))
-                return cell(row, m_Lines.col().baseUnit);
-        }
+        if (c == m_Lines.col().unit)
+            return p_ShownUnit(row);
         return cell(row, c);
     } catch (const std::exception& e) {
         p_LogError(QStringLiteral("lcReg_Fetch"), e);

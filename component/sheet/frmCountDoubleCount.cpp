@@ -50,29 +50,11 @@ void frmCount::p_SetIsImportCountInBaseAmount(bool flag)
 
 void frmCount::p_CheckCountedBefore(int row, QString& count)
 {
+    // The same position on another line of the sheet is merged once the
+    // count is stored (p_MergeSamePosition).
     if (row == 0)
         return;
     p_CheckDoubleCount(row, count);
-
-    // The same position on another line of the sheet; a line without a
-    // storage or location has no position to compare.
-    const QString item = cell(row, m_Lines.col().ident);
-    const QString storageId = cell(row, m_Lines.col().storage_id);
-    const QString locationId = cell(row, m_Lines.col().location_id);
-    if (item.isEmpty() || storageId.trimmed().isEmpty() || locationId.trimmed().isEmpty())
-        return;
-    int other = m_Lines.findRow(item, 1, m_Lines.col().ident);
-    if (other == row)
-        other = m_Lines.findRow(item, row + 1, m_Lines.col().ident);
-    if (other == 0)
-        return;
-    if (cell(other, m_Lines.col().storage_id) == storageId && cell(other, m_Lines.col().location_id) == locationId)
-        ui().MsgBox(GetMessageOr(m_Messages, QStringLiteral("msbTelltFør"),
-                                 QStringLiteral("Varen på dette lageret og denne lokasjonen er allerede talt på linje "
-                                                "##rad## i bildet."))
-                        .replace(QStringLiteral("##rad##"), QString::number(other)),
-                    MsgButtons::OK, MsgIcon::None,
-                    GetMessageOr(m_Messages, QStringLiteral("msbTelltFørTitle"), QStringLiteral("Telt før")));
 }
 
 void frmCount::p_CheckDoubleCount(int row, QString& count)

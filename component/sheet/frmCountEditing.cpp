@@ -86,6 +86,8 @@ void frmCount::lcReg_CheckEdit(int col, int row, QString& text, bool& cancel)
             if (cancel)
                 return;
         }
+        if (key == QLatin1String("count") || key == QLatin1String("storage") || key == QLatin1String("location"))
+            row = p_MergeSamePosition(row, true);
         m_IsDirty = true;
         p_ShowLineCount();
         lcReg().RedrawRow(row);
@@ -130,8 +132,7 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
     if (cell(row, m_Lines.col().ident).isEmpty()) {
         p_ClearLine(row);
     } else if (count.trimmed().isEmpty()) {
-        setCell(row, m_Lines.col().count, QString());
-        setCell(row, m_Lines.col().differ, QString());
+        m_Lines.setCountAndDiffer(row, QString(), host::Amount());
     } else {
         // Count and difference are written together or not at all.
         const host::Amount counted = ToAmount(count);
@@ -144,6 +145,7 @@ bool frmCount::p_StoreTypedCount(int row, const QString& text)
         }
         setCell(row, m_Lines.col().count, counted.toString());
         setCell(row, m_Lines.col().differ, differ.toString());
+        m_Lines.forgetFilledOut(row);
         p_EnsureEmptyLastLine();
     }
     return true;
@@ -266,6 +268,7 @@ void frmCount::lcReg_ButtonClick(int col, int row, const QString&)
             p_FillStockFigures(row, false);
             lcReg().RedrawRow(row);
         }
+        p_MergeSamePosition(row, true);
         p_ShowLineCount();
     } catch (const std::exception& e) {
         p_LogError(QStringLiteral("lcReg_ButtonClick"), e);

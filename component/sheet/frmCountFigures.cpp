@@ -33,12 +33,24 @@ void frmCount::p_FillStockFigures(int row, bool noRedraw)
     const qint32 positionId = m_Storage->GetHighestStorageID(storageId, locationId, item);
     setCell(row, SheetLines::StockIdColumn, QString::number(positionId > 0 ? positionId : -1));
 
-    if (!cell(row, m_Lines.col().count).isEmpty())
-        setCell(row, m_Lines.col().differ, (ToAmount(cell(row, m_Lines.col().count)) - p_BookStock(row)).toString());
-    else
-        setCell(row, m_Lines.col().differ, QString());
+    p_SettleCountOfPosition(row);
     if (!noRedraw)
         lcReg().RedrawRow(row);
+}
+
+void frmCount::p_SettleCountOfPosition(int row)
+{
+    // While filling out, a line that comes to its position uncounted is
+    // filled with that position's stock, and a filled-out line follows the
+    // stock of the position it moved to; a position on another line of
+    // the sheet already has its count there.
+    const bool fill = m_Lines.isFilledOut(row) || (m_FillInCount && cell(row, m_Lines.col().count).isEmpty());
+    if (fill && m_Lines.findPosition(row) == 0)
+        m_Lines.fillOut(row, p_BookStock(row));
+    else if (m_Lines.isFilledOut(row) || cell(row, m_Lines.col().count).isEmpty())
+        m_Lines.setCountAndDiffer(row, QString(), host::Amount());
+    else
+        setCell(row, m_Lines.col().differ, (ToAmount(cell(row, m_Lines.col().count)) - p_BookStock(row)).toString());
 }
 
 } // namespace component

@@ -252,7 +252,8 @@ void frmCount::p_SetLineUnit(int row, const QString& unit)
     setCell(row, m_Lines.col().unit, unit);
     setCell(row, m_Lines.col().UnitConversionFactor, factor.toString());
     m_IsDirty = true;
-    const bool counted = inOldUnit != host::Amount();
+    // A filled-out count stays the book stock, whatever unit shows it.
+    const bool counted = inOldUnit != host::Amount() && !m_Lines.isFilledOut(row);
     if (counted) {
         const host::Amount count = factor * inOldUnit;
         setCell(row, m_Lines.col().count, count.toString());

@@ -167,9 +167,11 @@ void frmCount::p_RecalculateForMoment()
             const host::Amount book = books.at(i);
             if (historic)
                 setCell(i, m_Lines.col().amount, book.toString());
-            if (cell(i, m_Lines.col().count).isEmpty())
-                continue;
-            setCell(i, m_Lines.col().differ, (ToAmount(cell(i, m_Lines.col().count)) - book).toString());
+            // A filled-out count is the books' figure, so it moves with them.
+            if (m_Lines.isFilledOut(i))
+                m_Lines.fillOut(i, book);
+            else if (!cell(i, m_Lines.col().count).isEmpty())
+                setCell(i, m_Lines.col().differ, (ToAmount(cell(i, m_Lines.col().count)) - book).toString());
         }
     } catch (const std::exception& e) {
         // The lines done keep their new figures; the user learns why the rest did not.

@@ -224,15 +224,17 @@ TEST_F(FetchByFilter, FillingOutLeavesACountedLineAsItIs)
     EXPECT_EQ(lines().cell(2, cols().differ), units(0));
 }
 
-TEST_F(FetchByFilter, WhileFillingOutALineDisplayedWithoutCountIsFilledAgain)
+// A filled-out count that was emptied is nobody's count: showing the line
+// does not put one there.
+TEST_F(FetchByFilter, WhileFillingOutALineWhoseCountWasEmptiedStaysUncounted)
 {
     open();
     ASSERT_EQ(filter(filledOut(storage(2))), FilterOutcome::Fetched);
     lines().setCountAndDiffer(1, QString(), Amount());
     ASSERT_EQ(lines().cell(1, cols().count), "");
     EXPECT_EQ(grid().text(displayColumnOf(cols().amount), 1), units(7));
-    EXPECT_EQ(lines().cell(1, cols().count), units(7));
-    EXPECT_EQ(lines().cell(1, cols().differ), units(0));
+    EXPECT_EQ(lines().cell(1, cols().count), "");
+    EXPECT_EQ(lines().cell(1, cols().differ), "");
 }
 
 TEST_F(FetchByFilter, AHistoricCountIsFilledOutWithTheBookStockOfItsMoment)

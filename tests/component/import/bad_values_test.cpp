@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"Unknown", "4711;A-01;5;1", "", {unknown("4711", "5", "4711 ble ikke funnet i vareregisteret/ean.")}},
         BadValue{"BlanksAround", " 1001 ;A-01;5;1", Taken, {}},
         BadValue{"LeadingZero", "01001;A-01;5;1", "", {unknown("01001", "5", "01001 ble ikke funnet i vareregisteret/ean.")}},
-        BadValue{"Ean", "7038010000012;A-02;1;1", "1002 1/2 (Hovedlager/A-02) 12", {}},
+        BadValue{"Ean", "7038010000012;A-01;1;1", "1002 1/1 (Hovedlager/A-01) 12", {}},
         BadValue{"Long", QByteArray(300, '7') + ";A-01;5;1", "",
                  {unknown(QString(255, '7') + QChar(0x2026), "5",
                           QString(255, '7') + QChar(0x2026) + " ble ikke funnet i vareregisteret/ean.")}},

@@ -161,10 +161,10 @@ TEST_F(CountFileImport, EveryRowTakenOpensNoLogAndLeavesNoFile)
 TEST_F(CountFileImport, TheQuantityIsConvertedToBaseUnitsOnceUnlessTheFileHoldsBaseUnits)
 {
     import("units.csv"); // 2 cartons of 12
+    EXPECT_EQ(sheetLines(), "1002 1/2 (Hovedlager/A-02) 24 30");
     sheet().p_SetIsImportCountInBaseAmount(true);
-    import("units.csv"); // 2 pieces
-    EXPECT_EQ(sheetLines(), "1002 1/2 (Hovedlager/A-02) 24 30\n"
-                            "1002 1/2 (Hovedlager/A-02) 2 8");
+    import("units.csv"); // 2 pieces, added to the position's line
+    EXPECT_EQ(sheetLines(), "1002 1/2 (Hovedlager/A-02) 26 32");
 }
 
 TEST_F(CountFileImport, ADoubleCountIsResolvedByTheStandingOptionWithoutLettingTheLockGo)

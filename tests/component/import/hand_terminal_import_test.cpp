@@ -142,7 +142,8 @@ TEST_F(HandTerminalImport, EachCountIsComparedWithTheNextOfItsItemOnly)
     // A, B, A: the first A meets B, B meets the second A.
     counts("ArticleID;Amount;StorageID;Location", {"1001;1;1;A-01", "1001;2;2;K-01", "1001;3;1;A-01"});
     sheet().p_HandTerminal(); // no question scripted: none may come
-    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 1\n1001 2/4 (Butikk/K-01) 2\n1001 1/1 (Hovedlager/A-01) 3");
+    // The sheet holds one count per position: the second A is added to the first.
+    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 4\n1001 2/4 (Butikk/K-01) 2");
 }
 
 TEST_F(HandTerminalImport, AChosenStorageStandsForEveryRowsStorageAlsoInTheDuplicateCheck)

@@ -174,22 +174,39 @@ TEST_F(SpreadsheetExport, WithReservedShownTheBooksCarryTheReservedAsTheGridShow
     EXPECT_EQ(book.at(7, 5).color, Red);
 }
 
-TEST_F(SpreadsheetExport, QuantitiesGoInBaseUnitsWhateverTheSheetShows)
+// The workbook shows what the sheet shows: the line's unit, or the base unit
+// while the sheet shows base units.
+TEST_F(SpreadsheetExport, QuantitiesGoInTheUnitTheSheetShows)
 {
-    open(fixtures::SheetLayouts::Host);
-    const auto& c = cols();
-    putLine(1, {{c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.UnitConversionFactor, units(12)},
-                {c.unit, "KRT"}, {c.baseUnit, "STK"}});
-    sheet().p_FillStockFigures(1, true);
-    lines().setCountAndDiffer(1, units(24), host::Amount::fromUnits(72));
-    ASSERT_EQ(grid().text(7, 1), "2"); // the grid shows the count in cartons
+    const struct {
+        bool baseUnits;
+        QStringList shown;
+    } cases[] = {
+        {false, {"KRT", "6", "2", "-4"}},
+        {true, {"STK", "72", "24", "-48"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.baseUnits);
+        open(fixtures::SheetLayouts::Host);
+        const auto& c = cols();
+        putLine(1, {{c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.UnitConversionFactor, units(12)},
+                    {c.unit, "KRT"}, {c.baseUnit, "STK"}});
+        sheet().p_FillStockFigures(1, true);
+        lines().setCountAndDiffer(1, units(24), host::Amount::fromUnits(72));
+        sheet().chkShowBaseAmount.setValue(k.baseUnits);
+        ASSERT_EQ(grid().text(7, 1), k.shown.at(2));
+        for (const QString& file : exported())
+            QFile::remove(exportPath(file));
 
-    exportSheet();
+        exportSheet();
 
-    const WorkbookContents book = onlyWorkbook();
-    EXPECT_EQ(book.row(4), QStringList({"Vareident", "Varenavn", "Lager", "Lokasjon", "Enhet", "Antall på lager",
-                                        "Telling", "Differanse"}));
-    EXPECT_EQ(book.row(5).mid(4), QStringList({"KRT", "72", "24", "-48"}));
+        const WorkbookContents book = onlyWorkbook();
+        EXPECT_EQ(book.row(4), QStringList({"Vareident", "Varenavn", "Lager", "Lokasjon", "Enhet", "Antall på lager",
+                                            "Telling", "Differanse"}));
+        EXPECT_EQ(book.row(5).mid(4), k.shown);
+        for (int col = 5; col <= 8; ++col)
+            EXPECT_EQ(book.at(5, col).value, grid().text(col, 1)) << col;
+    }
 }
 
 // A layout with a date column and a whole-number column beside the keys.

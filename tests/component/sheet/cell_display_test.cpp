@@ -72,7 +72,7 @@ TEST_F(CellDisplay, QuantitiesAreRoundedToTwoDecimals)
     lines().setCell(1, cols().count, "-11");
     EXPECT_EQ(grid().text(Count, 1), hundredths(-367));
     lines().setCell(1, cols().count, "");
-    EXPECT_EQ(grid().text(Count, 1), units(0)) << "an empty count shows 0";
+    EXPECT_EQ(grid().text(Count, 1), "") << "not counted shows nothing: a 0 would read as counted";
 }
 
 TEST_F(CellDisplay, TheUnitStaysWhenTheFactorIsOne)
@@ -109,12 +109,14 @@ TEST_F(CellDisplay, AHistoricAmountIsComputedOnceWhenFirstShown)
     EXPECT_EQ(grid().text(Amt, 1), units(12)) << "a stored amount is shown as it is";
 }
 
+// Filling out happens when a line comes to its position; showing it changes nothing.
 TEST_F(CellDisplay, FillInCountsTheBookStockAndNeverBelowZero)
 {
     open(SheetLayouts::Host);
+    sheet().setFillInCount(true);
     coffeeLine(1, "");
     cartonLine(2, "");
-    sheet().setFillInCount(true);
+    sheet().p_FillStockFigures(2, true);
     grid().text(Amt, 1);
     grid().text(Amt, 2);
     const auto& c = cols();

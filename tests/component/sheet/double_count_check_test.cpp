@@ -242,21 +242,24 @@ TEST_F(DoubleCountCheck, AFailedResolutionStoresNothing)
                         " ikke implementert");
 }
 
+// The same position on a second line: the count goes to the first of them,
+// the other line goes, and the user is told.
 TEST_F(DoubleCountCheck, ThePositionTwiceInTheSheet)
 {
     // Lines 1 and 2 stand at Hovedlager, A-01; line 3 at Butikk, K-01.
+    const QString merged = "msgbox[Telt før] Varen på dette lageret og denne lokasjonen står allerede på linje 1 i "
+                           "bildet.\r\nTellingene er lagt sammen på linje 1: 4.";
     const struct {
         SheetLayouts layouts;
         int row;
-        const char* shown;
+        QString shown;
+        int countRow;
+        int lines;
     } cases[] = {
-        {SheetLayouts::Host, 2,
-         "msgbox[Telt før] Varen på dette lageret og denne lokasjonen er allerede talt på linje 1 i bildet."},
-        {SheetLayouts::Host, 1,
-         "msgbox[Telt før] Varen på dette lageret og denne lokasjonen er allerede talt på linje 2 i bildet."},
-        {SheetLayouts::Host, 3, ""},
-        {SheetLayouts::BuiltIn, 2,
-         "msgbox[Telt før] Varen på dette lageret og denne lokasjonen er allerede talt på linje 1 i bildet."},
+        {SheetLayouts::Host, 2, merged, 1, 2},
+        {SheetLayouts::Host, 1, merged, 1, 2},
+        {SheetLayouts::Host, 3, "", 3, 3},
+        {SheetLayouts::BuiltIn, 2, merged, 1, 2},
     };
     for (const auto& c : cases) {
         open(c.layouts);
@@ -266,7 +269,8 @@ TEST_F(DoubleCountCheck, ThePositionTwiceInTheSheet)
         putLine(3, {{col.ident, "1001"}, {col.storage_id, "2"}, {col.location_id, "4"}});
         grid().type(c.layouts == SheetLayouts::Host ? CountCol : 6, c.row, "4");
         EXPECT_EQ(ui.log(), c.shown) << c.row;
-        EXPECT_EQ(count(c.row), units(4)) << c.row; // the count stays
+        EXPECT_EQ(count(c.countRow), units(4)) << c.row;
+        EXPECT_EQ(lines().RowCount(), c.lines) << c.row;
     }
 }
 
