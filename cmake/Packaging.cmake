@@ -34,8 +34,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # commands draw from.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, adwaita-icon-theme")
-# Qt's Nynorsk texts, and the desktop's opener of help pages, logs and workbooks.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
+# Qt's Nynorsk texts, its Wayland plugin (XWayland serves without it), and
+# the desktop's opener of help pages, logs and workbooks.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "lagertelling / stock-taking for a Norwegian business system
 Tell varer per lager og lokasjon for et tellepunkt, se lagerbeholdning og
 differanse ved hver linje, les inn tellefiler og håndterminaler, nulltell

@@ -4,6 +4,8 @@
 # command that --help lists, that command's --help. Written gzipped.
 #   scripts/manpage.sh PROGRAM OUT.1.gz
 set -euo pipefail
+# The help's words are taken one by one; "[valg]" is no pattern.
+set -f
 program=$1
 out=$2
 work=$(mktemp -d)
@@ -62,8 +64,16 @@ hele beskrivelsen
 FILES
 } >"$work/include"
 
-help2man --no-info --section 1 --name "lagertelling: tell varer, les inn tellinger og lagre avvik" \
-  --include "$work/include" --output "$work/storagecount.1" "$program"
+# help2man reads the usage lines by their English words; the program's own
+# stand in for it under the program's name. The help is UTF-8.
+cat >"$work/storagecount" <<WRAPPER
+#!/bin/sh
+[ "\$1" = --help ] || exec "$program" "\$@"
+"$program" --help | sed -e 's/^Bruk: /Usage: /' -e 's/^      storagecount /   or: storagecount /'
+WRAPPER
+chmod +x "$work/storagecount"
+help2man --locale=C.UTF-8 --no-info --section 1 --name "lagertelling: tell varer, les inn tellinger og lagre avvik" \
+  --include "$work/include" --output "$work/storagecount.1" "$work/storagecount"
 # Every command must have made it in.
 count=$(commands | wc -l)
 found=$(grep -c '^\.SS "storagecount ' "$work/storagecount.1")
