@@ -72,7 +72,10 @@ done <"$work/commands"
 
 # The package: the same files under /usr, dependencies found from the
 # program's libraries, and apt would install it.
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack" 2>&1 || {
+  cat "$work/cpack" >&2
+  fail "cpack laget ingen pakke"
+}
 debs=("$work"/deb/storagecount_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "cpack laget ingen storagecount_*.deb"; fi
 deb=${debs[0]}
