@@ -28,14 +28,13 @@ commands() {
       [ "$word" = "${word^^}" ] && break
       name="${name:+$name }$word"
     done
-    [ -n "$name" ] && echo "$name"
+    if [ -n "$name" ]; then echo "$name"; fi
   done
 }
 
 {
   echo "[KOMMANDOER]"
   commands | while read -r command; do
-    # shellcheck disable=SC2086
     echo ".SS \"storagecount $command\""
     echo ".nf"
     # shellcheck disable=SC2086
@@ -64,8 +63,8 @@ hele beskrivelsen
 FILES
 } >"$work/include"
 
-# help2man reads the usage lines by their English words; the program's own
-# stand in for it under the program's name. The help is UTF-8.
+# help2man finds the synopsis by the English "Usage:"; a wrapper under the
+# program's name says that where the program says "Bruk:". The help is UTF-8.
 cat >"$work/storagecount" <<WRAPPER
 #!/bin/sh
 [ "\$1" = --help ] || exec "$program" "\$@"
