@@ -22,6 +22,10 @@ add_custom_command(OUTPUT ${MAN_PAGE}
 add_custom_target(storagecount_manpage ALL DEPENDS ${MAN_PAGE})
 install(FILES ${MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# cpack packs what has been built (the program and its manual page) rather
+# than first building every test program too.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(CPACK_PACKAGE_NAME storagecount)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "storagecount maintainers <maintainers@users.noreply.c-seed-893077b8.example>")
