@@ -6,6 +6,7 @@
 #include "component/entry/StorageCount.h"
 #include "component/sheet/frmCount.h"
 #include "gui/FormView.h"
+#include "gui/ProgramIcon.h"
 #include "gui/QtUi.h"
 #include "gui/RegisterGuiObjects.h"
 #include "gui/Translations.h"
@@ -40,6 +41,9 @@ int runDesktop(const QString& companyTarget, const QString& userName, const QStr
 {
     host::settings::applyNumberFormatSetting();
     gui::installQtTranslations();
+    // The desktop knows the windows by the menu entry's id and shows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(STORAGECOUNT_APP_ID));
+    QApplication::setWindowIcon(gui::programIcon());
     // A scripted run (a screenshot) has nobody to close a message box.
     const auto showFailure = [&screenshot](const std::exception& e) {
         const QString message = QString::fromUtf8(e.what());

@@ -1,5 +1,7 @@
 #include "gui/QtMenuService.h"
 
+#include "gui/ProgramIcon.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -23,9 +25,8 @@ struct Picture {
 };
 // The pictures of the command layouts: a freedesktop icon of the user's
 // theme (Adwaita, installed with the program, stands behind it), else the
-// style's own.
+// style's own. "QEL", the host's own picture, is the program's icon.
 const Picture Pictures[] = {
-    {"QEL", "accessories-calculator", QStyle::SP_FileDialogDetailedView},
     {"QEL_NEW", "document-new", QStyle::SP_FileIcon},
     {"QEL_SAVE", "document-save", QStyle::SP_DialogSaveButton},
     {"QEL_EXIT", "application-exit", QStyle::SP_DialogCloseButton},
@@ -87,6 +88,8 @@ QtMenuService* QtMenuService::of(host::ui::qribbonhandler* service) { return dyn
 
 QIcon QtMenuService::iconOf(const QString& picture)
 {
+    if (picture.compare(QLatin1String("QEL"), Qt::CaseInsensitive) == 0)
+        return programIcon();
     for (const Picture& p : Pictures)
         if (picture.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
             return themeIcon(QString::fromLatin1(p.theme), QApplication::style()->standardIcon(p.fallback));

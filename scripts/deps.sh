@@ -1,4 +1,5 @@
-# Installs the Debian packages the build, the tests and the program need.
+# Installs the Debian packages the build, the tests and the program need, and
+# those that make and check its manual page and Debian package.
 # Sourced by run.sh and test.sh.
 STORAGECOUNT_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
@@ -8,6 +9,7 @@ STORAGECOUNT_PACKAGES=(
   libsqlite3-dev libpq-dev libxlsxwriter-dev libspdlog-dev libzip-dev libfreexl-dev
   postgresql fonts-dejavu-core xvfb xauth
   clang libfuzzer-14-dev
+  help2man man-db desktop-file-utils dpkg-dev file
 )
 
 ensure_deps() {

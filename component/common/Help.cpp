@@ -34,17 +34,12 @@ QString defaultHelpFolder()
     const QString fromEnvironment = qEnvironmentVariable("STORAGECOUNT_HELP_DIR");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    QDir dir(QCoreApplication::applicationDirPath());
-    for (int up = 0; up < 4; ++up) {
-        for (const char* candidate : {"help", "share/storagecount/help"}) {
-            const QString folder = dir.filePath(QLatin1String(candidate));
-            if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("index.html"))))
-                return folder;
-        }
-        if (!dir.cdUp())
-            break;
-    }
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    // Beside the program in its build folder, else where it is installed.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString beside = programFolder.filePath(QStringLiteral("help"));
+    if (QFileInfo::exists(QDir(beside).filePath(QStringLiteral("index.html"))))
+        return beside;
+    return QDir::cleanPath(programFolder.filePath(QStringLiteral(STORAGECOUNT_INSTALLED_HELP)));
 }
 
 void registerHelpLibrary(host::Session& session, Ui& ui, const QString& folder)

@@ -29,7 +29,8 @@ private:
 };
 
 // The folder of the bundled pages: $STORAGECOUNT_HELP_DIR, else "help" beside
-// the program or in one of the folders above it.
+// the program (a build folder), else share/storagecount/help of the prefix
+// the program is installed in.
 QString defaultHelpFolder();
 void registerHelpLibrary(host::Session& session, Ui& ui, const QString& folder = defaultHelpFolder());
 

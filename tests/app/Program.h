@@ -13,12 +13,14 @@ struct Outcome {
     QString err;
 };
 
-// Runs the built program with these arguments in this environment and waits for it.
-inline Outcome run(const QStringList& args, const QProcessEnvironment& environment, int waitMs = 60000)
+// Runs the built program (or a copy of it) with these arguments in this
+// environment and waits for it.
+inline Outcome run(const QStringList& args, const QProcessEnvironment& environment, int waitMs = 60000,
+                   const QString& program = QStringLiteral(STORAGECOUNT_EXE))
 {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(STORAGECOUNT_EXE), args);
+    process.start(program, args);
     process.waitForFinished(waitMs);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};

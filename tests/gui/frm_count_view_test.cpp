@@ -3,6 +3,7 @@
 #include "gui/FormView.h"
 #include "gui/GridModel.h"
 #include "gui/GridView.h"
+#include "gui/ProgramIcon.h"
 #include "gui/QtGrid.h"
 #include "gui/QtMenuService.h"
 #include "gui/QtUi.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -198,6 +200,14 @@ TEST_F(FrmCountView, TheMenusShowTheUsualKeysAndTheThemesIcons)
     EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_HELP").name().startsWith("help-browser"));
     EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_PRINTGRID").name().startsWith("document-print-preview"));
     EXPECT_TRUE(gui::QtMenuService::iconOf("QEL_EXCEL").name().startsWith("x-office-spreadsheet"));
+}
+
+TEST_F(FrmCountView, TheWindowShowsTheProgramsIcon)
+{
+    gui::FormView& view = open();
+    const QImage shown = view.windowIcon().pixmap(48).toImage();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, gui::programIcon().pixmap(48).toImage());
 }
 
 TEST_F(FrmCountView, TheSortedColumnShowsItsArrow)

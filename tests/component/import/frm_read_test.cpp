@@ -8,6 +8,7 @@
 #include "tests/fixtures/HeadlessGrid.h"
 #include "tests/fixtures/ScriptedUi.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -260,11 +261,15 @@ TEST_F(FrmReadTest, CancelAndClosingLeaveTheDialogCancelled)
 
 TEST_F(FrmReadTest, HelpOpensTheTopicOfTheMessages)
 {
-    component::registerHelpLibrary(us(), ui);
+    QTemporaryDir help;
+    for (const char* page : {"index.html", "telling.html"}) {
+        QFile file(QDir(help.path()).filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    component::registerHelpLibrary(us(), ui, help.path());
     open();
     form.Command1_Click();
-    EXPECT_TRUE(ui.log().startsWith("shell open ")) << ui.log().toStdString();
-    EXPECT_TRUE(ui.log().endsWith("telling.html")) << ui.log().toStdString();
+    EXPECT_EQ(ui.log(), "shell open " + QDir(help.path()).filePath("telling.html"));
 }
 
 } // namespace
