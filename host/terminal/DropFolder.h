@@ -20,6 +20,12 @@ QString archiveFolderName();
 // modification time, then name. Empty files are still being written.
 QFileInfoList waitingFiles(const QString& folder);
 
+// Where a received count stands: its file and the file's own row number.
+struct CountOrigin {
+    QString file;
+    int line = 0;
+};
+
 // The counts of the waiting files.
 struct ReceivedCounts {
     // The fields the files carry, in the order of fieldNames();
@@ -29,6 +35,8 @@ struct ReceivedCounts {
     QList<QStringList> rows;
     // The files read, in order.
     QStringList files;
+    // Where each row came from, row for row.
+    QList<CountOrigin> origins;
 
     // The received table: row 1 the field names, a row per count; columns
     // by character 6, rows by character 7.

@@ -14,11 +14,13 @@ QString qHandTerminal::FetchData()
     if (m_sourceId != DropFolderSource)
         throw Error(QStringLiteral("Håndterminalen kjenner ikke datakilde %1.").arg(m_sourceId));
     m_fetched.clear();
+    m_origins.clear();
     TerminalSettings settings = TerminalSettings::load(settings::SettingsStore());
     if (!m_folder.isEmpty())
         settings.folder = m_folder;
     const ReceivedCounts counts = readCounts(settings);
     m_fetched = counts.files;
+    m_origins = counts.origins;
     return counts.text();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "host/session/HostObject.h"
+#include "host/terminal/DropFolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,11 +34,15 @@ public:
 
     // The files the last FetchData read.
     const QStringList& fetchedFiles() const { return m_fetched; }
+    // Where each count of the last FetchData came from: the received
+    // table's row 2 is the first.
+    const QList<CountOrigin>& fetchedOrigins() const { return m_origins; }
 
 private:
     qint32 m_sourceId = DropFolderSource;
     QString m_folder;
     QStringList m_fetched;
+    QList<CountOrigin> m_origins;
 };
 
 // Makes the library available by its programmatic name.
