@@ -73,6 +73,8 @@ TEST_F(NoDesktopPrograms, AnImportLogIsShownInTheProgramsTextWindow)
     EXPECT_TRUE(window->toPlainText().contains(QString::fromUtf8("Linje nr.3: varenr: 4711\n\t\tØ")))
         << window->toPlainText().toStdString();
     window->close();
+    // Gone before the next test's windows take the keyboard.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
