@@ -187,10 +187,6 @@ ImportOutcome ImportLog::Outcome(int rows) const
     return outcome;
 }
 
-} // namespace component
-
-namespace component {
-
 QString ImportOutcome::Summary() const
 {
     return QStringLiteral("%1 av %2 linjer lest inn, %3 avvist").arg(accepted()).arg(received).arg(rejected);
