@@ -96,6 +96,19 @@ TEST_F(CountFileImport, EachRowIsCheckedLoggedAndTakenOrRejected)
     }
 }
 
+TEST_F(CountFileImport, ARowWhosePositionCannotBeMadeIsRejectedAndItsLineRemoved)
+{
+    // Ytterlager (3) holds no position of 1001 or 1002, and none can be made.
+    company.failInserts("varelager", "ingen nye lagerposisjoner");
+    const ImportOutcome outcome = import("position_not_made.csv");
+    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 5 -67");
+    EXPECT_EQ(outcome.rejectedEntries,
+              (QStringList{"Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\r\n\t\t"
+                           "Det eksisterer allerede en telling for varenr  1001, Lager: Ytterlager, Lokasjon:       på rad 1",
+                           "Linje nr.3: varenr: 1002, Varenavn: Melk lett 1 l, Antall: 1\r\n\t\t"
+                           "Kunne ikke opprette varelager-posisjon for Vare: 1002, Lager: Ytterlager, Lokasjon: "}));
+}
+
 TEST_F(CountFileImport, TheLogFileHoldsTheRejectedRowsAndTheSummary)
 {
     const ImportOutcome outcome = import("unknown_storage_id.csv");
