@@ -7,6 +7,7 @@
 #include "host/core/Interruption.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace app {
@@ -45,6 +46,26 @@ QString oneLine(const QString& text)
     static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
     return QString(text).replace(breaks, QStringLiteral(" ")).trimmed();
 }
+
+// A window's failure box names the routine that failed ("Save error : …");
+// a command's user is told in words what failed.
+QString inWords(const QString& failure)
+{
+    static const QRegularExpression routineError(QStringLiteral("^(\\w+) error : "));
+    const QRegularExpressionMatch match = routineError.match(failure);
+    if (!match.hasMatch())
+        return failure;
+    static const QHash<QString, QString> routines = {
+        {QStringLiteral("Save"), QStringLiteral("Lagringen feilet")},
+        {QStringLiteral("p_ExecuteCommand"), QStringLiteral("Kommandoen feilet")},
+        {QStringLiteral("p_RecalculateForMoment"), QStringLiteral("Beholdningen for tellemomentet kunne ikke regnes ut")},
+        {QStringLiteral("p_SelectHTLocation"), QStringLiteral("Lokasjonen kunne ikke slås opp")},
+        {QStringLiteral("p_CheckDuplicates"), QStringLiteral("Kontrollen av gjentatte tellinger feilet")},
+    };
+    const QString routine = match.captured(1);
+    return routines.value(routine, QStringLiteral("Feil i ") + routine) + QStringLiteral(": ")
+           + failure.mid(match.capturedLength());
+}
 } // namespace
 
 ConsoleUi::ConsoleUi() : m_out(stdout) {}
@@ -59,7 +80,7 @@ component::MsgAnswer ConsoleUi::MsgBox(const QString& text, component::MsgButton
     const bool quiet = m_quiet || (host::interruption::stopped() && text == host::Interrupted().description());
     // A failure box is an error line of the command, like its own.
     if (!quiet && icon == component::MsgIcon::Critical)
-        printError(oneLine(text));
+        printError(oneLine(inWords(text)));
     else if (!quiet)
         m_out << shown << Qt::endl;
     switch (buttons) {

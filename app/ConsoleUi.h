@@ -30,6 +30,8 @@ public:
                     int milliseconds) override;
     void balloonTip(QPoint screenPos, const QString& text, component::MsgIcon icon, int milliseconds) override;
     int shellExecute(const QString& verb, const QString& path) override;
+    // A command prints what it shows itself (the import's rejected rows).
+    void showText(const QString&, const QString&) override {}
     component::ScreenInfo screen() const override;
     std::optional<QRect> clientRect(const component::Form& form) const override;
     std::unique_ptr<component::Grid> createGrid(component::GridEvents& events) override;

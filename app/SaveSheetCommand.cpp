@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 #include "app/ConsoleSheet.h"
+#include "app/SaveInterrupt.h"
 
 #include "component/sheet/frmCount.h"
 
@@ -18,7 +19,10 @@ int runSaveSheet(const app::Arguments& args)
     QTextStream(stdout) << "Lagret telleark: " << lines << " linjer" << Qt::endl;
     if (lines == 0)
         return 0;
-    sheet.Save();
+    {
+        const app::SaveInterruptNotice notice(sheet);
+        sheet.Save();
+    }
     if (!sheet.lastError().isEmpty()) {
         // A failed save lets the stored copy go, but without a window that
         // copy is all there is of the lines not yet posted: store the sheet

@@ -1,4 +1,5 @@
 #include "app/SheetCommand.h"
+#include "app/SaveInterrupt.h"
 
 #include "component/import/ImportLog.h"
 #include "component/sheet/frmCount.h"
@@ -45,7 +46,10 @@ int storeOrSave(component::frmCount& sheet, bool save, int taken)
         sheet.p_StoreSheet();
         return taken;
     }
-    sheet.Save();
+    {
+        const SaveInterruptNotice notice(sheet);
+        sheet.Save();
+    }
     if (!sheet.lines().isEmpty())
         sheet.p_StoreSheet();
     return sheet.lastError().isEmpty() ? taken : NotTaken;

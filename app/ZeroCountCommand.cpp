@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "app/CompanyLookups.h"
 #include "app/ConsoleSheet.h"
+#include "app/SaveInterrupt.h"
 #include "app/SheetCommand.h"
 
 #include "component/common/DateFormat.h"
@@ -118,7 +119,10 @@ int runZeroCount(const ZeroCountOptions& options)
     }
     if (lines == 0)
         return 0;
-    sheet.Save();
+    {
+        const app::SaveInterruptNotice notice(sheet);
+        sheet.Save();
+    }
     if (!sheet.lastError().isEmpty())
         return 1;
     return hasMessage(console.ui(), component::CountSave::SkippedZeroCounts) ? 1 : 0;

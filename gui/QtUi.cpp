@@ -197,6 +197,8 @@ int QtUi::shellExecute(const QString&, const QString& path)
     return component::ShellNoAssociation;
 }
 
+void QtUi::showText(const QString& path, const QString& title) { showTextWindow(path, title); }
+
 component::ScreenInfo QtUi::screen() const
 {
     component::ScreenInfo info;

@@ -29,6 +29,7 @@ public:
                     int milliseconds) override;
     void balloonTip(QPoint screenPos, const QString& text, component::MsgIcon icon, int milliseconds) override;
     int shellExecute(const QString& verb, const QString& path) override;
+    void showText(const QString& path, const QString& title) override;
     component::ScreenInfo screen() const override;
     std::optional<QRect> clientRect(const component::Form& form) const override;
     std::unique_ptr<component::Grid> createGrid(component::GridEvents& events) override;

@@ -4,7 +4,8 @@
 
 namespace component {
 
-std::optional<host::Amount> ReadTypedCount(const QString& text)
+namespace {
+std::optional<host::Amount> readNumber(const QString& text)
 {
     QString digits = text.trimmed();
     for (int i = digits.size() - 2; i > 0; --i) {
@@ -15,6 +16,21 @@ std::optional<host::Amount> ReadTypedCount(const QString& text)
     }
     return host::Amount::parse(digits);
 }
+} // namespace
+
+std::optional<host::Amount> ReadTypedCount(const QString& text)
+{
+    const std::optional<host::Amount> number = readNumber(text);
+    if (number && *number < host::Amount())
+        return std::nullopt;
+    return number;
+}
+
+bool IsCountBelowZero(const QString& text)
+{
+    const std::optional<host::Amount> number = readNumber(text);
+    return number && *number < host::Amount();
+}
 
 QString NotACountMessage(const QString& typed, const QString& reason)
 {
@@ -22,6 +38,8 @@ QString NotACountMessage(const QString& typed, const QString& reason)
     QString text = QStringLiteral("«") + typed.trimmed() + QStringLiteral("» er ikke et gyldig antall. ");
     if (!reason.isEmpty())
         return text + reason;
+    if (IsCountBelowZero(typed))
+        return text + QStringLiteral("Et antall kan ikke være mindre enn 0.");
     return text + QStringLiteral("Skriv antallet som et tall, for eksempel 12 eller ") + example + QStringLiteral(".");
 }
 

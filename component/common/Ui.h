@@ -56,6 +56,8 @@ public:
     virtual void balloonTip(QPoint screenPos, const QString& text, MsgIcon icon, int milliseconds) = 0;
     // Runs the shell's verb ("open") on a file: ShellOk or the shell's error code.
     virtual int shellExecute(const QString& verb, const QString& path) = 0;
+    // Shows a text file (UTF-8) in the program's own text window, titled.
+    virtual void showText(const QString& path, const QString& title) = 0;
 
     virtual ScreenInfo screen() const = 0;
     // The window's client area on the screen, in pixels; none for a window

@@ -134,9 +134,11 @@ CountImport::Storage CountImport::p_ResolveStorage(ImportRow& row)
     }
     const std::optional<Amount> number = Amount::parse(row.storage);
     if (number && *number != Amount()) {
-        // An id is a whole number above 0: -3, 1,5 or one past the ids' range names no storage.
-        if (*number < Amount() || !number->isWhole() || number->truncated() > std::numeric_limits<qint32>::max())
-            return Storage::NotAnId;
+        // An id is a whole number above 0 of a storage there is: -3, 1,5, one
+        // past the ids' range or a deleted storage's id names none.
+        if (*number < Amount() || !number->isWhole() || number->truncated() > std::numeric_limits<qint32>::max()
+            || !p_StorageName(qint32(number->truncated())))
+            return Storage::Unknown;
         row.storage = QString::number(number->truncated());
         return Storage::Id;
     }
@@ -144,7 +146,7 @@ CountImport::Storage CountImport::p_ResolveStorage(ImportRow& row)
     row.storage = p_StorageIdOfName(row.storage);
     if (!row.storage.isEmpty())
         return Storage::Id;
-    return number ? Storage::None : Storage::UnknownName;
+    return number ? Storage::None : Storage::Unknown;
 }
 
 QString CountImport::p_StorageIdOfName(const QString& name)
@@ -165,22 +167,27 @@ QString CountImport::p_StorageIdOfName(const QString& name)
     return id;
 }
 
+QString CountImport::p_Where(int line, const ImportRow& row)
+{
+    return row.where.isEmpty() ? QString::number(line) : row.where;
+}
+
 bool CountImport::p_FindItem(int line, ImportRow& row)
 {
     if (row.item.trimmed().isEmpty()) {
-        m_log.BeginNotFound(line, row.item, row.quantity);
+        m_log.BeginNotFound(line, p_Where(line, row), row.item, row.quantity);
         m_log.Add(line, ImportLog::ItemMissing());
         return false;
     }
     QString fromEan;
     if (!m_sheet.p_DoesItemExistEx(row.item, fromEan)) {
-        m_log.BeginNotFound(line, row.item, row.quantity);
+        m_log.BeginNotFound(line, p_Where(line, row), row.item, row.quantity);
         m_log.Add(line, ImportLog::ItemUnknown(row.item));
         return false;
     }
     // The item found is the library's current item.
     const host::qf_varelib::qf_vare& items = *m_sheet.m_Vare;
-    m_log.BeginFound(line, row.item, items.GetPropertyOnCurrent(QStringLiteral("varenavn1")), row.quantity);
+    m_log.BeginFound(line, p_Where(line, row), row.item, items.GetPropertyOnCurrent(QStringLiteral("varenavn1")), row.quantity);
     row.item = items.GetPropertyOnCurrent(QStringLiteral("varenr"));
     return true;
 }
@@ -191,7 +198,12 @@ bool CountImport::p_ReadCount(int line, const ImportRow& row, Amount& quantity)
         quantity = *count;
         return true;
     }
-    m_log.Add(line, row.quantity.trimmed().isEmpty() ? ImportLog::CountMissing() : ImportLog::CountInvalid(row.quantity));
+    if (row.quantity.trimmed().isEmpty())
+        m_log.Add(line, ImportLog::CountMissing());
+    else if (IsCountBelowZero(row.quantity))
+        m_log.Add(line, ImportLog::CountBelowZero(row.quantity));
+    else
+        m_log.Add(line, ImportLog::CountInvalid(row.quantity));
     return false;
 }
 
@@ -202,7 +214,9 @@ bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
         m_log.Add(line, ImportLog::NotStockItem());
         return false;
     }
-    if (place.storage == Storage::NotAnId) {
+    // The count belongs to the storage the row names: a location of that
+    // name in another storage is no place for it.
+    if (place.storage == Storage::Unknown) {
         m_log.Add(line, ImportLog::StorageUnknown(place.storageGiven));
         return false;
     }
@@ -224,31 +238,29 @@ bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
             row.item.clear();
             return false;
         }
-    } else if (place.storage == Storage::UnknownName) {
-        // No location says where the count belongs: it is not put in
-        // the default storage or in none.
-        m_log.Add(line, ImportLog::StorageUnknown(place.storageGiven));
-        return false;
     }
     const qint32 storageId = ToLong(row.storage);
     if (storageId > 0) {
-        place.storageName = p_StorageName(storageId);
+        place.storageName = p_StorageName(storageId).value_or(QString());
         if (m_rules.selectLocation && row.location.isEmpty() && ToLong(place.locationId) == 0)
             row.location = m_sheet.p_SelectHTLocation(row.item, storageId, place.locationId);
     }
     return true;
 }
 
-QString CountImport::p_StorageName(qint32 storageId)
+std::optional<QString> CountImport::p_StorageName(qint32 storageId)
 {
     // Asked once per storage: the storages stay as they are while the lock is held.
     const auto known = m_storageNames.constFind(storageId);
     if (known != m_storageNames.constEnd())
         return *known;
-    const QString name = TextTable(m_sheet.m_us->stdlib().runcomboquery(
-                                       QStringLiteral(";;select Navn from c..Lager where ID = ") + numberLiteral(qint64(storageId))))
-                             .TextArray(1, 1);
-    m_storageNames.insert(storageId, name);
+    // The id comes along so that a storage without a name is still one.
+    const TextTable found(m_sheet.m_us->stdlib().runcomboquery(QStringLiteral(";;select ID, Navn from c..Lager where ID = ")
+                                                               + numberLiteral(qint64(storageId))));
+    const std::optional<QString> name = found.RowCount() > 0 ? std::optional(found.TextArray(2, 1)) : std::nullopt;
+    // A file of made-up ids must not grow the memory.
+    if (m_storageNames.size() < MaxRememberedNames)
+        m_storageNames.insert(storageId, name);
     return name;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace host::qf_lager {
 class qf_lagerh;
@@ -24,6 +25,9 @@ struct ImportRow {
     QString quantity;
     QString location;
     QString storage;
+    // Where the log says the row stands: its own line in its file ("12",
+    // "12 i telling.csv"); the import's row number when empty.
+    QString where;
 
     // Nothing counted and nothing named: no item, no quantity, no location.
     bool isBlank() const;
@@ -48,9 +52,9 @@ struct ImportRules {
 // end, stepping aside for posting and for a double-count dialog.
 //
 // A row is refused, never read as something else: a quantity that is no
-// number, a storage id that is no whole number above 0, a storage name
-// that is unknown when no location says where the count belongs, a count
-// too large to convert or set against the book stock. A blank row is
+// number or below zero, a storage (id or name) that is unknown whatever
+// the location says, a count too large to convert or set against the book
+// stock. A blank row is
 // passed over (the empty rows between the counts of a spreadsheet).
 //
 // The hand-terminal import uses it as the count-file import does:
@@ -81,24 +85,26 @@ public:
 
 private:
     // What the row's storage text named.
-    enum class Storage { None, Id, UnknownName, NotAnId };
+    enum class Storage { None, Id, Unknown };
     struct Place {
         QString storageGiven; // as the row gave it, for the log
         Storage storage = Storage::None;
         QString locationId;
         QString storageName;
     };
-    // The storage as an id: an id stays, a name (or "0") is looked up;
-    // empty when none.
+    // The storage as an id: the id of a storage there is stays, a name (or
+    // "0") is looked up; empty when none.
     Storage p_ResolveStorage(ImportRow& row);
     QString p_StorageIdOfName(const QString& name);
     // The item found: the log entry's head; from here on the item's own
     // number, whether the row gave a code, blanks or another case.
     bool p_FindItem(int line, ImportRow& row);
+    static QString p_Where(int line, const ImportRow& row);
     bool p_ReadCount(int line, const ImportRow& row, host::Amount& quantity);
     // The stock item's storage and location by name or id.
     bool p_FindPlace(int line, ImportRow& row, Place& place);
-    QString p_StorageName(qint32 storageId);
+    // None when there is no storage of that id.
+    std::optional<QString> p_StorageName(qint32 storageId);
     bool p_AddLine(int line, ImportRow& row, host::Amount quantity, Place& place);
     // A count past the Amount's range: the row's half-made line goes and
     // the row is refused; the import goes on under its lock.
@@ -117,7 +123,7 @@ private:
     ImportRules m_rules;
     std::unique_ptr<CountLockHold> m_lock;
     std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;
-    QHash<qint32, QString> m_storageNames;
+    QHash<qint32, std::optional<QString>> m_storageNames;
     QHash<QString, QString> m_storageIds;
     // The count date stays while the import runs: asked once.
     bool m_historic = false;

@@ -38,6 +38,8 @@ public:
     QString GetColValue(qint32 Row, qint32 Col);
     // The number of data rows: the file's rows from the start row on.
     qint32 Rowcount();
+    // The file's own row number of a data row.
+    qint32 FileRow(qint32 dataRow) const { return dataRow + m_startrow - 1; }
     bool ReadFile(const QString& filename);
     // The value of that kind in the data row (from 1); "-1" for an unknown kind.
     QString GetColValueType(ColType cType, qint32 Row);

@@ -1,5 +1,7 @@
 #include "component/import/ImportLog.h"
 
+#include "component/common/Help.h"
+#include "component/common/Ui.h"
 #include "host/log/ErrorLog.h"
 
 #include <QDir>
@@ -71,16 +73,17 @@ QString& ImportLog::entry(int row)
     return m_entries[size_t(row)];
 }
 
-void ImportLog::BeginFound(int row, const QString& item, const QString& itemName, const QString& quantity)
+void ImportLog::BeginFound(int row, const QString& where, const QString& item, const QString& itemName,
+                           const QString& quantity)
 {
     entry(row) = QStringLiteral("Linje nr.%1: varenr: %2, Varenavn: %3, Antall: %4")
-                     .arg(QString::number(row), shown(item), shown(itemName), shown(quantity));
+                     .arg(shown(where), shown(item), shown(itemName), shown(quantity));
 }
 
-void ImportLog::BeginNotFound(int row, const QString& item, const QString& quantity)
+void ImportLog::BeginNotFound(int row, const QString& where, const QString& item, const QString& quantity)
 {
     entry(row) = QStringLiteral("Linje nr.%1: varenr: %2, Varenavn: , Antall: %3")
-                     .arg(QString::number(row), shown(item), shown(quantity));
+                     .arg(shown(where), shown(item), shown(quantity));
 }
 
 void ImportLog::Add(int row, const QString& message)
@@ -127,6 +130,11 @@ QString ImportLog::CountInvalid(const QString& quantity)
     return QString::fromUtf8("Antall «%1» er ikke et gyldig tall.").arg(shown(quantity));
 }
 
+QString ImportLog::CountBelowZero(const QString& quantity)
+{
+    return QString::fromUtf8("Antall «%1» er mindre enn 0.").arg(shown(quantity));
+}
+
 QString ImportLog::CountTooLarge(const QString& quantity, const QString& description)
 {
     return QString::fromUtf8("Antall «%1» kan ikke brukes: %2").arg(shown(quantity), description);
@@ -134,7 +142,7 @@ QString ImportLog::CountTooLarge(const QString& quantity, const QString& descrip
 
 QString ImportLog::StorageUnknown(const QString& storage)
 {
-    return QStringLiteral("Lager ") + shown(storage) + QStringLiteral(" ble ikke funnet i registeret.");
+    return QStringLiteral("Lager ") + shown(storage) + QStringLiteral(" ble ikke funnet i registeret (ukjent lager).");
 }
 
 QString ImportLog::NotStockItem() { return QStringLiteral("Varen er ikke oppført som lagervare"); }
@@ -204,6 +212,19 @@ ImportOutcome ImportLog::Outcome(int rows) const
             outcome.rejectedEntries << m_entries[row];
     outcome.logPath = m_path;
     return outcome;
+}
+
+QString ImportOutcome::Summary() const
+{
+    return QStringLiteral("%1 av %2 linjer lest inn, %3 avvist").arg(accepted()).arg(received).arg(rejected);
+}
+
+void ImportLog::Show(Ui& ui, const QString& path)
+{
+    // Nothing shows a text file on some desktops: the rejected rows are
+    // still seen, in the program's own window.
+    if (docViewer(ui).Open(path, QStringLiteral("open")) != ShellOk)
+        ui.showText(path, QStringLiteral("Importlogg"));
 }
 
 } // namespace component

@@ -8,6 +8,8 @@
 
 namespace component {
 
+class Ui;
+
 // What an import took: the received rows, the rejected ones with their log
 // entries, and the log file written for the user (empty when none).
 struct ImportOutcome {
@@ -19,6 +21,8 @@ struct ImportOutcome {
     QStringList filesLeft;
     bool failed = false;
     int accepted() const { return received - rejected; }
+    // "9 av 13 linjer lest inn, 4 avvist"
+    QString Summary() const;
 };
 
 // The log of one import: an entry for every received row, numbered as the
@@ -47,10 +51,11 @@ public:
     const QString& path() const { return m_path; }
 
     // --- entries ---
-    // The head of a row whose item was found: the item as received, the
-    // item's name, the quantity as received.
-    void BeginFound(int row, const QString& item, const QString& itemName, const QString& quantity);
-    void BeginNotFound(int row, const QString& item, const QString& quantity);
+    // The head of a row whose item was found: where the row stands (its
+    // line, "12", or line and file, "12 i telling.csv"), the item as
+    // received, the item's name, the quantity as received.
+    void BeginFound(int row, const QString& where, const QString& item, const QString& itemName, const QString& quantity);
+    void BeginNotFound(int row, const QString& where, const QString& item, const QString& quantity);
     // Appends a message on a line of its own, indented by two tabs.
     void Add(int row, const QString& message);
     void Reject(int row);
@@ -66,6 +71,7 @@ public:
     static QString ItemMissing();
     static QString CountMissing();
     static QString CountInvalid(const QString& quantity);
+    static QString CountBelowZero(const QString& quantity);
     // A count that cannot be converted or set against the book stock.
     static QString CountTooLarge(const QString& quantity, const QString& description);
     static QString NotStockItem();
@@ -86,6 +92,9 @@ public:
     void Discard();
     // The outcome of an import that went through that many rows.
     ImportOutcome Outcome(int rows) const;
+    // Opens the written log for the user: with the desktop's program for
+    // text, else in the program's own text window.
+    static void Show(Ui& ui, const QString& path);
 
 private:
     // A value from the file as an entry shows it.

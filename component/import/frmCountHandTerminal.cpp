@@ -14,6 +14,7 @@
 #include "host/terminal/qHandTerminal.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace component {
@@ -77,6 +78,22 @@ QStringList sayFilesLeft(frmCount& s, host::terminal::qHandTerminal* terminal)
     return notices;
 }
 
+// Where each received row came from, as the log names it, kept in a field
+// of the row so that it stays with the row when repeats are merged.
+const QString OriginField = QStringLiteral("Origin");
+
+void markOrigins(TextTable& received, const QList<host::terminal::CountOrigin>& origins)
+{
+    if (received.RowCount() < 2 || origins.size() != received.RowCount() - 1)
+        return;
+    const int col = received.ColCount() + 1;
+    received.SetTextArray(col, 1, OriginField);
+    for (int row = 2; row <= received.RowCount(); ++row) {
+        const host::terminal::CountOrigin& origin = origins[row - 2];
+        received.SetTextArray(col, row, QStringLiteral("%1 i %2").arg(origin.line).arg(QFileInfo(origin.file).fileName()));
+    }
+}
+
 } // namespace
 
 ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
@@ -93,6 +110,7 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
         const QDate sessionDate = askSessionDate(*this);
 
         TextTable counts(terminal->FetchData());
+        markOrigins(counts, terminal->fetchedOrigins());
         if (counts.RowCount() < 2) {
             ImportOutcome none;
             none.filesLeft = sayFilesLeft(*this, terminal.get());
@@ -130,7 +148,8 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
                 import.Row(row, int(std::lround(double(row) / rows * 100)),
                            {GetRecordValue(QStringLiteral("ArticleID"), row, counts).trimmed(),
                             GetRecordValue(QStringLiteral("Amount"), row, counts).trimmed(),
-                            GetRecordValue(QStringLiteral("Location"), row, counts).trimmed(), storage});
+                            GetRecordValue(QStringLiteral("Location"), row, counts).trimmed(), storage,
+                            GetRecordValue(OriginField, row, counts)});
             }
             import.End();
         }
@@ -139,7 +158,7 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
         p_ShowLineCount();
         if (log.RejectedCount() > 0 && !log.path().isEmpty()) {
             log.Write(rowsRead);
-            docViewer(ui()).Open(log.path(), QStringLiteral("open"));
+            ImportLog::Show(ui(), log.path());
             m_TempFile = log.path();
         } else {
             log.Discard();

@@ -72,8 +72,20 @@ void frmCount::p_ReadCountFile()
     if (m_Menu)
         m_Menu->SetPanelText(1, GetMessageOr(m_Messages, QStringLiteral("processing_file"),
                                              QStringLiteral("Prosesserer filen, vennligst vent...")));
-    p_ImportCountFile(reader);
+    p_ShowImportOutcome(p_ImportCountFile(reader));
     m_IsDirty = true;
+}
+
+void frmCount::p_ShowImportOutcome(const ImportOutcome& outcome)
+{
+    // A failed or empty import has said why already.
+    if (outcome.failed || outcome.received == 0)
+        return;
+    const QString summary = outcome.Summary();
+    if (m_Menu)
+        m_Menu->SetPanelText(1, summary);
+    ui().MsgBox(summary + QLatin1Char('.'), MsgButtons::OK, MsgIcon::Information,
+                GetMessage(QStringLiteral("form_caption"), m_Messages));
 }
 
 ImportOutcome frmCount::p_ImportCountFile(FileReader& reader)
@@ -99,7 +111,8 @@ ImportOutcome frmCount::p_ImportCountFile(FileReader& reader)
                 rowsRead = row;
                 import.Row(row, int(std::lround(double(row) / reader.Rowcount() * 100)),
                            {reader.GetColValueType(ColType::ITEMID, row), reader.GetColValueType(ColType::counted, row),
-                            reader.GetColValueType(ColType::Location, row), reader.GetColValueType(ColType::Storage, row)});
+                            reader.GetColValueType(ColType::Location, row), reader.GetColValueType(ColType::Storage, row),
+                            QString::number(reader.FileRow(row))});
             }
             import.End();
         }
@@ -109,7 +122,7 @@ ImportOutcome frmCount::p_ImportCountFile(FileReader& reader)
 
         if (log.RejectedCount() > 0 && !log.path().isEmpty()) {
             log.Write(rowsRead);
-            docViewer(ui()).Open(log.path(), QStringLiteral("open"));
+            ImportLog::Show(ui(), log.path());
             m_TempFile = log.path();
         } else {
             // Nothing to show: an empty log would only be left behind.

@@ -219,11 +219,40 @@ void frmRead::cmdOK_Click()
         p_ShowError(QStringLiteral("msgbox_error_missing_values"), QStringLiteral("Manglende verdier!"));
         return;
     }
+    if (!p_ColumnsDiffer(storageCol))
+        return;
     m_DialogCancelled = false;
     if (m_reader)
         m_reader->SetReadValues(ToLong(cell(colValue, rowStart)), ToLong(cell(colValue, rowCounted)),
                                 ToLong(cell(colValue, rowItem)), storageCol, locationCol, storage, -1);
     Close();
+}
+
+bool frmRead::p_ColumnsDiffer(qint32 storageCol)
+{
+    // One column read as two values would post item numbers as counts.
+    QList<int> rows = {rowItem, rowLocation, rowCounted};
+    if (storageCol > 0)
+        rows << rowStorage;
+    const auto label = [this](int row) {
+        QString text = cell(colType, row).trimmed();
+        if (text.endsWith(QLatin1Char(':')))
+            text.chop(1);
+        return text;
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        for (int j = i + 1; j < rows.size(); ++j) {
+            const qint32 col = ToLong(cell(colValue, rows[i]));
+            if (col != ToLong(cell(colValue, rows[j])))
+                continue;
+            ui().MsgBox(QStringLiteral("Kolonne %1 er valgt både som «%2» og «%3». Hver verdi må leses fra sin egen kolonne.")
+                            .arg(QString::number(col), label(rows[i]), label(rows[j])),
+                        MsgButtons::OK, MsgIcon::Information,
+                        GetMessageOr(m_lay, QStringLiteral("msgbox_error_header1"), QStringLiteral("Feil")));
+            return false;
+        }
+    }
+    return true;
 }
 
 void frmRead::cmdCancel_Click()

@@ -65,6 +65,9 @@ private:
     QString p_Preview(int fileCol) const;
     QString p_StorageName(const QString& id) const;
     void p_ShowError(const QString& key, const QString& builtIn);
+    // Two of the item, location, count and storage rows naming one file
+    // column: the user is told which; false then.
+    bool p_ColumnsDiffer(qint32 storageCol);
 
     QString& cell(int col, int row) { return m_cells[size_t(row - 1)][size_t(col - 1)]; }
     const QString& cell(int col, int row) const { return m_cells[size_t(row - 1)][size_t(col - 1)]; }

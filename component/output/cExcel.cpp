@@ -37,7 +37,8 @@ bool cExcel::OpenExcel()
     WriteWorkbook();
     if (docViewer(m_ui).Open(m_path, QStringLiteral("open")) == ShellOk)
         return true;
-    m_error = QStringLiteral("MS Excel not available.\nArbeidsboken er lagret som %1").arg(QDir::toNativeSeparators(m_path));
+    m_error = QStringLiteral("Arbeidsboken er lagret som %1.\nIngen regnearkprogram på maskinen åpnet den.")
+                  .arg(QDir::toNativeSeparators(m_path));
     return false;
 }
 

@@ -20,8 +20,8 @@ public:
     ~cExcel() override;
 
     // Writes the workbook and opens it. False when no program could open
-    // it (m_error then says so and names the file). A workbook that cannot be
-    // written throws.
+    // it: the workbook is saved, and m_error says where. A workbook that
+    // cannot be written throws.
     bool OpenExcel();
     // Writes the workbook, without opening it.
     void WriteWorkbook();

@@ -96,8 +96,10 @@ void frmCount::p_ExcelExport()
             ExportFolder(), m_us->getprop(QStringLiteral("client_name"), QString()).toString(),
             countDate ? countDate->date() : m_us->clock().today());
         cExcel& excel = p_NewExcelExport(path);
+        // The workbook is saved either way: a desktop without a spreadsheet
+        // program is told where, as a notice rather than a failure.
         if (!excel.OpenExcel())
-            ui().MsgBox(excel.m_error, MsgButtons::OK, MsgIcon::Critical,
+            ui().MsgBox(excel.m_error, MsgButtons::OK, MsgIcon::Information,
                         GetMessage(QStringLiteral("msgbox_warning_title"), m_Messages));
     } catch (const std::exception& e) {
         // The workbook could not be written: told as a failure while filling is.

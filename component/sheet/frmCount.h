@@ -318,6 +318,8 @@ public:
     // A line per data row of the reader after the sheet's lines, under the
     // stock-count lock; the rejected rows are logged and the log opened.
     ImportOutcome p_ImportCountFile(FileReader& reader);
+    // Tells the user what an import took: "9 av 13 linjer lest inn, 4 avvist".
+    void p_ShowImportOutcome(const ImportOutcome& outcome);
     // A new line (targetRow 0) or the target row filled from the item
     // library's current item, its storage and location (the given ones, else
     // the only one there is) and stock figures; the count is the quantity in

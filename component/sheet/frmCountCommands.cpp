@@ -52,7 +52,7 @@ const Command Commands[] = {
     {"exit", [](frmCount& s, const host::ui::CommandControl&) { s.QueryClose(); }, false},
     {"filter", [](frmCount& s, const host::ui::CommandControl&) { s.p_FilterCommand(); }, true},
     {"read", [](frmCount& s, const host::ui::CommandControl&) { s.p_ReadCountFile(); }, false},
-    {"handterminal", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminal(); }, false},
+    {"handterminal", [](frmCount& s, const host::ui::CommandControl&) { s.p_ShowImportOutcome(s.p_HandTerminal()); }, false},
     {"handterminal_settings", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminalSettings(); }, false},
     {"handterminal_dato", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminalDate(); }, false},
     {"print", [](frmCount& s, const host::ui::CommandControl&) { s.p_Print(); }, false},

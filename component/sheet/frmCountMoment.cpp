@@ -66,8 +66,13 @@ void frmCount::txtDate_LostFocus()
                     MsgButtons::OK, MsgIcon::Exclamation, GetMessage(QStringLiteral("form_caption"), m_Messages));
         return;
     }
-    if (*date > today)
-        date = today;
+    // Stock is not known ahead of its day: a typo must not turn into today.
+    if (*date > today) {
+        txtDate.setText(accepted);
+        ui().MsgBox(QStringLiteral("Telledatoen ") + typed.trimmed() + QStringLiteral(" er etter dagens dato."),
+                    MsgButtons::OK, MsgIcon::Exclamation, GetMessage(QStringLiteral("form_caption"), m_Messages));
+        return;
+    }
     txtDate.setText(dateText(*date, m_us));
 
     if (*date < today) {

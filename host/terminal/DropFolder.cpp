@@ -88,6 +88,7 @@ QString cellText(QString value)
 struct FileCounts {
     ColumnOfField columns;
     QList<std::array<QString, FieldCount>> rows;
+    QList<int> lines; // each row's own number in the file, from 1
 };
 
 FileCounts countsOf(const filereader::QelFileReader& reader, const TerminalSettings& settings)
@@ -107,8 +108,10 @@ FileCounts countsOf(const filereader::QelFileReader& reader, const TerminalSetti
             values[size_t(field)] = cellText(reader.GetValue(row, col));
             any = any || !values[size_t(field)].trimmed().isEmpty();
         }
-        if (any)
+        if (any) {
             file.rows.append(std::move(values));
+            file.lines.append(row + 1);
+        }
     }
     return file;
 }
@@ -223,15 +226,18 @@ ReceivedCounts readCounts(const TerminalSettings& settings, const QDateTime& now
     for (int field = 0; field < FieldCount; ++field)
         if (present[size_t(field)])
             counts.fields << fieldNames()[field];
-    for (const FileCounts& file : files)
-        for (const auto& values : file.rows) {
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const FileCounts& file = files[f];
+        for (qsizetype r = 0; r < file.rows.size(); ++r) {
             QStringList row;
             row.reserve(counts.fields.size());
             for (int field = 0; field < FieldCount; ++field)
                 if (present[size_t(field)])
-                    row << values[size_t(field)];
+                    row << file.rows[r][size_t(field)];
             counts.rows.append(std::move(row));
+            counts.origins.append({counts.files[f].path, file.lines[r]});
         }
+    }
     return counts;
 }
 

@@ -40,6 +40,12 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// Where a received count stands: its file and the file's own row number.
+struct CountOrigin {
+    QString file;
+    int line = 0;
+};
+
 // The counts of the waiting files.
 struct ReceivedCounts {
     // The fields the files carry, in the order of fieldNames();
@@ -51,6 +57,8 @@ struct ReceivedCounts {
     QList<FileStamp> files;
     // One text per file left in the folder, saying why.
     QStringList notices;
+    // Where each row came from, row for row.
+    QList<CountOrigin> origins;
 
     // The received table: row 1 the field names, a row per count; columns
     // by character 6, rows by character 7.

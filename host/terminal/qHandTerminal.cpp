@@ -18,6 +18,7 @@ QString qHandTerminal::FetchData()
         throw Error(QStringLiteral("Håndterminalen kjenner ikke datakilde %1.").arg(m_sourceId));
     m_fetched.clear();
     m_notices.clear();
+    m_origins.clear();
     TerminalSettings settings = TerminalSettings::load(settings::SettingsStore());
     if (!m_folder.isEmpty())
         settings.folder = m_folder;
@@ -27,6 +28,7 @@ QString qHandTerminal::FetchData()
         QString received = counts.text();
         m_fetched = counts.files;
         m_notices = std::move(counts.notices);
+        m_origins = std::move(counts.origins);
         return received;
     } catch (const std::bad_alloc&) {
         throw Error(QStringLiteral("Tellefilene i %1 kunne ikke leses: det er ikke nok minne til å lese dem.")

@@ -38,12 +38,16 @@ public:
     // Why each file that the last FetchData or delHandterminalFile left in
     // the folder was left, one text per file; taken by the caller.
     QStringList takeNotices() { return std::exchange(m_notices, {}); }
+    // Where each count of the last FetchData came from: the received
+    // table's row 2 is the first.
+    const QList<CountOrigin>& fetchedOrigins() const { return m_origins; }
 
 private:
     qint32 m_sourceId = DropFolderSource;
     QString m_folder;
     QList<FileStamp> m_fetched;
     QStringList m_notices;
+    QList<CountOrigin> m_origins;
 };
 
 // Makes the library available by its programmatic name.

@@ -8,6 +8,7 @@
 #include "host/session/Session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -86,15 +87,15 @@ TEST_F(ImportCommand, AtTheEndOfAPastDayWithTheHostsMessages)
 
 TEST_F(ImportCommand, RejectedRowsArePrintedWithTheSummaryAndTheLog)
 {
-    const Outcome run = import("no_position.csv", {"--warning-days", "0"});
+    const Outcome run = import("unknown_storage_id.csv", {"--warning-days", "0"});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     const QStringList logs = QDir(storagecount.importLogDir()).entryList({"Qel_*"}, QDir::Files);
     ASSERT_EQ(logs.size(), 1);
     EXPECT_TRUE(run.out.endsWith(QString::fromUtf8(
         "Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\n\t\t"
-        "Det eksisterer allerede en telling for varenr  1001, Lager: , Lokasjon:       på rad 1\n"
+        "Lager 99 ble ikke funnet i registeret (ukjent lager).\n"
         "Linje nr.3: varenr: 2001, Varenavn: Treskrue 4x40, Antall: 1\n\t\t"
-        "Kunne ikke opprette varelager-posisjon for Vare: 2001, Lager: , Lokasjon: \n"
+        "Lager 99 ble ikke funnet i registeret (ukjent lager).\n"
         "Linjer som ble mottatt :\t3\n"
         "Linjer som ble godkjent:\t1\n"
         "Linjer som ble avvist   :\t2\n"
@@ -176,6 +177,30 @@ TEST_F(ImportCommand, AHugeRefusedValueIsCutInTheErrorLine)
     EXPECT_LT(run.err.size(), 600) << run.err.left(200).toStdString();
     EXPECT_TRUE(run.err.startsWith("Feil: --item-col ")) << run.err.left(200).toStdString();
     EXPECT_TRUE(run.err.endsWith("(storagecount import --help viser valgene)\n")) << run.err.right(200).toStdString();
+}
+
+TEST_F(ImportCommand, ACountBelowZeroIsRejectedWithItsReason)
+{
+    const QString file = temp.filePath("minus.csv");
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("1001;A-01;-5;1\r\n2001;B-01;2;1\r\n");
+    csv.close();
+    const Outcome run = storagecount(QStringList{"import", file} + Columns + QStringList{"--warning-days", "0", "--save"});
+    EXPECT_EQ(run.exitCode, 1) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Antall «-5» er mindre enn 0."))) << run.out.toStdString();
+    EXPECT_EQ(company.innMinusUt(1), Amount::fromUnits(72)) << "the position keeps its stock";
+    EXPECT_EQ(company.innMinusUt(4), Amount::fromUnits(400)); // 2 packets of 200
+}
+
+TEST_F(ImportCommand, OneColumnForTheItemAndTheCountIsRefused)
+{
+    const Outcome run = storagecount({"import", fixtures::importFile("all_accepted.csv"), "--item-col", "1", "--location-col",
+                                      "2", "--count-col", "1", "--double-count", "new", "--save"});
+    EXPECT_EQ(run.exitCode, 2) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE((run.out + run.err).contains(QString::fromUtf8("Kolonne 1 er valgt både som «Varenummer kolonne» og «Tellekolonne»")))
+        << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(storagecount({"savesheet"}).out.trimmed(), "Lagret telleark: 0 linjer");
 }
 
 TEST_F(ImportCommand, AnExportedSheetReadsBackToTheSameCounts)

@@ -132,9 +132,17 @@ TEST_F(FrmCountView, TheDateFieldHandsTheUsersDateToTheSheet)
     QTest::keyClicks(txtDate, "x");
     txtDate->setText("01.06.2024");
     emit txtDate->textEdited(txtDate->text());
+    QString told;
+    QTimer::singleShot(0, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told = box->text();
+            box->accept();
+        }
+    });
     QApplication::sendEvent(txtDate, &leave);
-    EXPECT_EQ(txtDate->text(), "06.05.2024") << "a future date becomes today";
-    EXPECT_FALSE(cmbTid->isEnabled());
+    EXPECT_EQ(told, "Telledatoen 01.06.2024 er etter dagens dato.");
+    EXPECT_EQ(txtDate->text(), "01.03.2024") << "a future date is refused, the date kept";
+    EXPECT_EQ(sheet().countMoment(), "01.03.2024 23:59:59");
 }
 
 TEST_F(FrmCountView, TheKeyboardStartsInTheEmptyLinesItemCell)

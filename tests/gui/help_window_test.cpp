@@ -59,4 +59,22 @@ TEST_F(NoDesktopPrograms, AnotherFileIsNotClaimedAsOpened)
     EXPECT_EQ(ui.shellExecute("open", m_world.filePath("borte.txt")), component::ShellFileNotFound);
 }
 
+TEST_F(NoDesktopPrograms, AnImportLogIsShownInTheProgramsTextWindow)
+{
+    const QString log = write("Qel_1.txt", QString::fromUtf8("LAGERTELLING LOGG\r\n\r\nLinje nr.3: varenr: 4711\r\n\t\tØ").toUtf8());
+    ASSERT_EQ(ui.shellExecute("open", log), component::ShellNoAssociation);
+    ui.showText(log, "Importlogg");
+    QTextBrowser* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "textWindow" && w->isVisible())
+            window = qobject_cast<QTextBrowser*>(w);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Importlogg");
+    EXPECT_TRUE(window->toPlainText().contains(QString::fromUtf8("Linje nr.3: varenr: 4711\n\t\tØ")))
+        << window->toPlainText().toStdString();
+    window->close();
+    // Gone before the next test's windows take the keyboard.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace

@@ -45,6 +45,8 @@ QString unknown(const QString& item, const QString& quantity, const QString& mes
 }
 QString kaffe(const QString& quantity, const QString& message) { return entry("1001", Kaffe, quantity, message); }
 QString notNumber(const QString& quantity) { return kaffe(quantity, QString::fromUtf8("Antall «%1» er ikke et gyldig tall.").arg(quantity)); }
+QString storageUnknown(const QString& storage) { return "Lager " + storage + " ble ikke funnet i registeret (ukjent lager)."; }
+QString belowZero(const QString& quantity) { return kaffe(quantity, QString::fromUtf8("Antall «%1» er mindre enn 0.").arg(quantity)); }
 
 class ImportedValues : public fixtures::ImportTest, public testing::WithParamInterface<BadValue> {
 protected:
@@ -168,15 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"DecimalPoint", "1001;A-01;1.5;1", "1001 1/1 (Hovedlager/A-01) 1,5", {}},
         BadValue{"DigitGroups", "1001;A-01;1 000;1", "1001 1/1 (Hovedlager/A-01) 1000", {}},
         BadValue{"GroupsAndDecimals", "1001;A-01;1.000,5;1", "", {notNumber("1.000,5")}},
-        BadValue{"Negative", "1001;A-01;-3;1", "1001 1/1 (Hovedlager/A-01) -3", {}},
+        BadValue{"Negative", "1001;A-01;-3;1", "", {belowZero("-3")}},
+        BadValue{"NegativeFraction", "1001;A-01;-0,0001;1", "", {belowZero("-0,0001")}},
+        BadValue{"MinusZero", "1001;A-01;-0;1", "1001 1/1 (Hovedlager/A-01) 0", {}},
         BadValue{"LargestThatFits", "1001;A-01;922337203685477;1", "1001 1/1 (Hovedlager/A-01) 922337203685477", {}},
         // 12 pieces to the carton: the count in base units is past the range.
         BadValue{"PastTheRangeInBaseUnits", "1002;A-02;922337203685477;1", "",
                  {entry("1002", Melk, "922337203685477",
                         QString::fromUtf8("Antall «922337203685477» kan ikke brukes: ") + TooLarge)}},
-        // The difference to a book stock of 72 is past the range.
-        BadValue{"DifferencePastTheRange", "1001;A-01;-922337203685477;1", "",
-                 {kaffe("-922337203685477", QString::fromUtf8("Antall «-922337203685477» kan ikke brukes: ") + TooLarge)}}),
+        BadValue{"NegativeLargestThatFits", "1001;A-01;-922337203685477;1", "", {belowZero("-922337203685477")}}),
     nameOf);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,19 +190,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"EmptyWithLocation", "1001;K-01;5;", "1001 2/4 (Butikk/K-01) 5", {}},
         BadValue{"Name", "1001;;5;Hovedlager", Taken, {}},
         BadValue{"Blanks", "1001;;5; 1 ", Taken, {}},
-        BadValue{"UnknownId", "1001;;5;99", "",
-                 {kaffe("5", "Kunne ikke opprette varelager-posisjon for Vare: 1001, Lager: , Lokasjon: ")}},
-        BadValue{"UnknownIdWithLocation", "1001;A-01;5;99", "", {kaffe("5", "Lokasjon A-01 ble ikke funnet i registeret.")}},
-        BadValue{"UnknownName", "1001;;5;Hovdlager", "", {kaffe("5", "Lager Hovdlager ble ikke funnet i registeret.")}},
-        // The location says where the count belongs.
-        BadValue{"UnknownNameWithLocation", "1001;K-01;5;Hovdlager", "1001 2/4 (Butikk/K-01) 5", {}},
-        BadValue{"Negative", "1001;;5;-1", "", {kaffe("5", "Lager -1 ble ikke funnet i registeret.")}},
-        BadValue{"NegativeWithLocation", "1001;A-01;5;-1", "", {kaffe("5", "Lager -1 ble ikke funnet i registeret.")}},
-        BadValue{"Fraction", "1001;;5;1.5", "", {kaffe("5", "Lager 1.5 ble ikke funnet i registeret.")}},
-        BadValue{"PastTheIds", "1001;;5;99999999999", "", {kaffe("5", "Lager 99999999999 ble ikke funnet i registeret.")}},
+        BadValue{"UnknownId", "1001;;5;99", "", {kaffe("5", storageUnknown("99"))}},
+        // The count belongs to the storage the row names, not to a location of that name elsewhere.
+        BadValue{"UnknownIdWithLocation", "1001;A-01;5;99", "", {kaffe("5", storageUnknown("99"))}},
+        BadValue{"UnknownName", "1001;;5;Hovdlager", "", {kaffe("5", storageUnknown("Hovdlager"))}},
+        BadValue{"UnknownNameWithLocation", "1001;K-01;5;Hovdlager", "", {kaffe("5", storageUnknown("Hovdlager"))}},
+        BadValue{"UnknownNameWithLocationOfAnother", "1001;A-01;5;Butikk Bergn", "",
+                 {kaffe("5", storageUnknown("Butikk Bergn"))}},
+        BadValue{"Negative", "1001;;5;-1", "", {kaffe("5", storageUnknown("-1"))}},
+        BadValue{"NegativeWithLocation", "1001;A-01;5;-1", "", {kaffe("5", storageUnknown("-1"))}},
+        BadValue{"Fraction", "1001;;5;1.5", "", {kaffe("5", storageUnknown("1.5"))}},
+        BadValue{"PastTheIds", "1001;;5;99999999999", "", {kaffe("5", storageUnknown("99999999999"))}},
         BadValue{"ControlCharacter", "1001;;5;Hoved\x01lager", "",
-                 {kaffe("5", QString::fromUtf8("Lager Hoved\uFFFDlager ble ikke funnet i registeret."))}},
-        BadValue{"Sql", "1001;;5;x' or '1'='1", "", {kaffe("5", "Lager x' or '1'='1 ble ikke funnet i registeret.")}}),
+                 {kaffe("5", storageUnknown(QString::fromUtf8("Hoved\uFFFDlager")))}},
+        BadValue{"Sql", "1001;;5;x' or '1'='1", "", {kaffe("5", storageUnknown("x' or '1'='1"))}}),
     nameOf);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,8 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"CountEmpty", "1001;;1;A-01", "", {kaffe("", "Antall mangler.")}},
         BadValue{"CountLetters", "1001;abc;1;A-01", "", {notNumber("abc")}},
         BadValue{"CountWithUnit", "1001;5 stk;1;A-01", "", {notNumber("5 stk")}},
-        BadValue{"StorageText", "1001;5;abc;", "", {kaffe("5", "Lager abc ble ikke funnet i registeret.")}},
-        BadValue{"StorageNegative", "1001;5;-3;", "", {kaffe("5", "Lager -3 ble ikke funnet i registeret.")}},
+        BadValue{"CountNegative", "1001;-3;1;A-01", "", {belowZero("-3")}},
+        BadValue{"StorageText", "1001;5;abc;", "", {kaffe("5", storageUnknown("abc"))}},
+        BadValue{"StorageNegative", "1001;5;-3;", "", {kaffe("5", storageUnknown("-3"))}},
+        BadValue{"StorageUnknownWithLocation", "1001;5;Finnes ikke;A-01", "", {kaffe("5", storageUnknown("Finnes ikke"))}},
+        BadValue{"StorageUnknownIdWithLocation", "1001;5;99;A-01", "", {kaffe("5", storageUnknown("99"))}},
         BadValue{"LocationUnknown", "1001;5;1;Z-99", "", {kaffe("5", "Lokasjon Z-99 ble ikke funnet i registeret.")}},
         BadValue{"FewerColumns", "1001", "", {kaffe("", "Antall mangler.")}}),
     nameOf);
@@ -293,6 +299,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"LastPastABadCount", "1001;3;1;A-01\r\n1001;4;1;A-01\r\n1001;abc;1;A-01",
                  "1001 1/1 (Hovedlager/A-01) 4", {notNumber("abc")}, MsgAnswer::No},
         BadValue{"OneGoodOneBad", "1001;3;1;A-01\r\n1001;abc;1;A-01", "1001 1/1 (Hovedlager/A-01) 3", {notNumber("abc")}},
+        // A count below zero neither lowers the sum nor stands as the last count.
+        BadValue{"MergedPastANegativeCount", "1001;99;1;A-01\r\n1001;-3;1;A-01\r\n1001;4;1;A-01",
+                 "1001 1/1 (Hovedlager/A-01) 103", {belowZero("-3")}, MsgAnswer::Yes},
+        BadValue{"LastPastANegativeCount", "1001;99;1;A-01\r\n1001;4;1;A-01\r\n1001;-3;1;A-01",
+                 "1001 1/1 (Hovedlager/A-01) 4", {belowZero("-3")}, MsgAnswer::No},
+        BadValue{"OneGoodOneNegative", "1001;99;1;A-01\r\n1001;-3;1;A-01", "1001 1/1 (Hovedlager/A-01) 99",
+                 {belowZero("-3")}},
         // Blanks around the item do not hide a repeat.
         BadValue{"BlanksAroundTheItem", " 1001;3;1;A-01\r\n1001 ;4;1;A-01", "1001 1/1 (Hovedlager/A-01) 7", {},
                  MsgAnswer::Yes}),

@@ -52,15 +52,17 @@ TEST_F(CountFileImport, EachRowIsCheckedLoggedAndTakenOrRejected)
         QStringList rejected;
     } cases[] = {
         {"storage_by_name.csv",
-         // An unknown storage name leaves the location to be found in every storage.
-         "1001 1/1 (Hovedlager/A-01) 5 -67\n1001 2/4 (Butikk/K-01) 3 -4",
-         {}},
+         // An unknown storage name is refused, whatever the location says.
+         "1001 1/1 (Hovedlager/A-01) 5 -67",
+         {"Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 3\r\n\t\t"
+          "Lager Ukjent lager ble ikke funnet i registeret (ukjent lager)."}},
         {"unknown_location.csv",
          "",
          {"Linje nr.1: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 5\r\n\t\t"
           "Lokasjon Z-99 ble ikke funnet i registeret.",
+          // The storage is unknown too: the row is refused for that.
           "Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 2\r\n\t\t"
-          "Lokasjon O'Brien ble ikke funnet i registeret."}},
+          "Lager Hoved'lager ble ikke funnet i registeret (ukjent lager)."}},
         {"ean.csv",
          // The code as read in the log, the item number behind it on the line.
          "1002 1/2 (Hovedlager/A-02) 24 30",
@@ -70,13 +72,13 @@ TEST_F(CountFileImport, EachRowIsCheckedLoggedAndTakenOrRejected)
          "",
          {"Linje nr.1: varenr: 4711, Varenavn: , Antall: 1\r\n\t\t4711 ble ikke funnet i vareregisteret/ean.",
           "Linje nr.2: varenr: 9001, Varenavn: Frakt, Antall: 1\r\n\t\tVaren er ikke oppført som lagervare"}},
-        {"no_position.csv",
-         // Storage 99 does not exist: no position can be made there.
+        {"unknown_storage_id.csv",
+         // Storage 99 does not exist: its rows are refused as of an unknown storage.
          "1001 1/1 (Hovedlager/A-01) 5 -67",
          {"Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\r\n\t\t"
-          "Det eksisterer allerede en telling for varenr  1001, Lager: , Lokasjon:       på rad 1",
+          "Lager 99 ble ikke funnet i registeret (ukjent lager).",
           "Linje nr.3: varenr: 2001, Varenavn: Treskrue 4x40, Antall: 1\r\n\t\t"
-          "Kunne ikke opprette varelager-posisjon for Vare: 2001, Lager: , Lokasjon: "}},
+          "Lager 99 ble ikke funnet i registeret (ukjent lager)."}},
     };
     for (const auto& k : cases) {
         sheet().p_Clean();
@@ -95,9 +97,22 @@ TEST_F(CountFileImport, EachRowIsCheckedLoggedAndTakenOrRejected)
     }
 }
 
+TEST_F(CountFileImport, ARowWhosePositionCannotBeMadeIsRejectedAndItsLineRemoved)
+{
+    // Ytterlager (3) holds no position of 1001 or 1002, and none can be made.
+    company.failInserts("varelager", "ingen nye lagerposisjoner");
+    const ImportOutcome outcome = import("position_not_made.csv");
+    EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 5 -67");
+    EXPECT_EQ(outcome.rejectedEntries,
+              (QStringList{"Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\r\n\t\t"
+                           "Det eksisterer allerede en telling for varenr  1001, Lager: Ytterlager, Lokasjon:       på rad 1",
+                           "Linje nr.3: varenr: 1002, Varenavn: Melk lett 1 l, Antall: 1\r\n\t\t"
+                           "Kunne ikke opprette varelager-posisjon for Vare: 1002, Lager: Ytterlager, Lokasjon: "}));
+}
+
 TEST_F(CountFileImport, TheLogFileHoldsTheRejectedRowsAndTheSummary)
 {
-    const ImportOutcome outcome = import("no_position.csv");
+    const ImportOutcome outcome = import("unknown_storage_id.csv");
     ASSERT_EQ(logFiles().size(), 1);
     EXPECT_EQ(QFileInfo(outcome.logPath).fileName(), logFiles().first());
     EXPECT_TRUE(outcome.logPath.endsWith(".txt"));
@@ -108,9 +123,9 @@ TEST_F(CountFileImport, TheLogFileHoldsTheRejectedRowsAndTheSummary)
     EXPECT_TRUE(text.endsWith(QString::fromUtf8(
         "\r\n\r\n"
         "Linje nr.2: varenr: 1001, Varenavn: Kaffe filtermalt 250 g, Antall: 4\r\n\t\t"
-        "Det eksisterer allerede en telling for varenr  1001, Lager: , Lokasjon:       på rad 1\r\n"
+        "Lager 99 ble ikke funnet i registeret (ukjent lager).\r\n"
         "Linje nr.3: varenr: 2001, Varenavn: Treskrue 4x40, Antall: 1\r\n\t\t"
-        "Kunne ikke opprette varelager-posisjon for Vare: 2001, Lager: , Lokasjon: \r\n"
+        "Lager 99 ble ikke funnet i registeret (ukjent lager).\r\n"
         "\r\n"
         "Linjer som ble mottatt :\t3\r\n"
         "Linjer som ble godkjent:\t1\r\n"
@@ -248,10 +263,32 @@ TEST_F(CountFileImport, TheReadCommandAsksForTheFileAndTheSettingsThenImports)
     EXPECT_EQ(sheetLines(), "1001 1/1 (Hovedlager/A-01) 5 -67");
     EXPECT_TRUE(sheet().isDirty());
     EXPECT_EQ(host::settings::SettingsStore().read("qTally", "ImportFile", "FilePath"), QFileInfo(path).absolutePath());
-    EXPECT_EQ(menu().PanelText(1), "Prosesserer filen, vennligst vent...");
+    // What was taken is told, and stays in the status bar.
+    EXPECT_EQ(menu().PanelText(1), "1 av 2 linjer lest inn, 1 avvist");
     ASSERT_EQ(logFiles().size(), 1);
     EXPECT_EQ(sheet().tempFile(), logs.importLogPath(logFiles().first()));
-    EXPECT_TRUE(ui.log().endsWith("shell open " + sheet().tempFile())) << ui.log().toStdString();
+    EXPECT_TRUE(ui.log().endsWith("shell open " + sheet().tempFile() + "\nmsgbox[Lagertelling] 1 av 2 linjer lest inn, 1 avvist."))
+        << ui.log().toStdString();
+    // The log names the row as the file numbers it, below its row of names.
+    EXPECT_TRUE(fixtures::readText(sheet().tempFile()).contains("\r\nLinje nr.3: varenr: 4711, Varenavn: , Antall: 1\r\n"))
+        << fixtures::readText(sheet().tempFile()).toStdString();
+}
+
+TEST_F(CountFileImport, WithoutAProgramForTextTheLogIsShownInTheProgram)
+{
+    ui.answerFileOpen("", fixtures::importFile("with_header.csv"));
+    ui.onModal("frmRead", [](component::Form& form) {
+        auto& dialog = static_cast<component::frmRead&>(form);
+        EXPECT_TRUE(fixtures::HeadlessGrid::of(dialog.list()).type(component::frmRead::colValue, component::frmRead::rowStart, "2"));
+        dialog.cmdOK_Click();
+    });
+    ui.shellAnswer(component::ShellNoAssociation);
+    host::ui::CommandControl read;
+    read.key = "read";
+    sheet().p_ExecuteCommand(read);
+    EXPECT_TRUE(ui.log().endsWith("shell open " + sheet().tempFile() + "\ntext[Importlogg] " + sheet().tempFile()
+                                  + "\nmsgbox[Lagertelling] 1 av 2 linjer lest inn, 1 avvist."))
+        << ui.log().toStdString();
 }
 
 TEST_F(CountFileImport, AFileThatCannotBeReadIsRefusedWithItsReason)

@@ -243,6 +243,34 @@ TEST_F(FrmReadTest, MissingValuesKeepTheDialogOpen)
     }
 }
 
+TEST_F(FrmReadTest, OneColumnForTwoValuesKeepsTheDialogOpen)
+{
+    const struct {
+        int row;
+        const char* value;
+        const char* told;
+    } cases[] = {
+        {frmRead::rowCounted, "1", "Kolonne 1 er valgt både som «Varenummer kolonne» og «Tellekolonne»."},
+        {frmRead::rowLocation, "1", "Kolonne 1 er valgt både som «Varenummer kolonne» og «Lokasjon kolonne»."},
+        {frmRead::rowStorage, "3", "Kolonne 3 er valgt både som «Tellekolonne» og «Lagerkolonne»."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        fixtures::ScriptedUi user;
+        frmRead dialog(user);
+        dialog.setUs(&us());
+        dialog.setReader(&reader);
+        dialog.setLay(host::text::TextTable(component::LoadLayout("StorageCount", "latData", 1, 0, &us())));
+        reader.SetReadValues(-1, -1, -1);
+        EXPECT_TRUE(HeadlessGrid::of(dialog.list()).type(frmRead::colValue, c.row, c.value));
+        dialog.cmdOK_Click();
+        EXPECT_EQ(user.log(), QStringLiteral("msgbox[Feil] ") + QString::fromUtf8(c.told)
+                                  + " Hver verdi må leses fra sin egen kolonne.");
+        EXPECT_TRUE(dialog.DialogCancelled());
+        EXPECT_EQ(reader.GetColValueType(ColType::ITEMID, 2), "") << "the reader keeps its settings";
+    }
+}
+
 TEST_F(FrmReadTest, CancelAndClosingLeaveTheDialogCancelled)
 {
     open();

@@ -208,7 +208,7 @@ TEST_F(HandTerminalImport, TheLogNamesTheReceivedRows)
     ASSERT_EQ(logFiles().size(), 1);
     const QString log = fixtures::readText(logs.importLogPath(logFiles().front()));
     EXPECT_TRUE(log.startsWith("LAGERTELLING HANDTERMINAL-LOGG ")) << log.toStdString();
-    EXPECT_TRUE(log.contains("\r\n\r\n\r\nLinje nr.2: varenr: 9999, Varenavn: , Antall: 1\r\n\t\t"
+    EXPECT_TRUE(log.contains("\r\n\r\n\r\nLinje nr.2 i counts.csv: varenr: 9999, Varenavn: , Antall: 1\r\n\t\t"
                              "9999 ble ikke funnet i vareregisteret/ean.\r\n"))
         << log.toStdString();
     EXPECT_FALSE(log.contains("Linje nr.3"));
@@ -218,6 +218,19 @@ TEST_F(HandTerminalImport, TheLogNamesTheReceivedRows)
     EXPECT_EQ(sheet().tempFile(), outcome.logPath);
     // Rows were rejected, but the sheet has the others: the file is archived.
     EXPECT_TRUE(drop.waiting().isEmpty());
+}
+
+TEST_F(HandTerminalImport, EachRowIsLoggedByItsFileAndItsLineThere)
+{
+    // Blank lines are no counts, but they are lines of the file; a repeat
+    // merged into an earlier row is logged where that row stands.
+    drop.write("a.csv", "ArticleID;Amount;StorageID\r\n1001;2;1\r\n\r\n9999;1;1\r\n", minutesAgo(6));
+    drop.write("b.csv", "ArticleID;Amount;StorageID\r\n8888;1;1\r\n1001;-1;1\r\n", minutesAgo(5));
+    const ImportOutcome outcome = sheet().p_HandTerminal();
+    QStringList heads;
+    for (const QString& entry : outcome.rejectedEntries)
+        heads << entry.section(": varenr", 0, 0);
+    EXPECT_EQ(heads, (QStringList{"Linje nr.4 i a.csv", "Linje nr.2 i b.csv", "Linje nr.3 i b.csv"}));
 }
 
 TEST_F(HandTerminalImport, FilesStayWhenEveryRowWasRejected)

@@ -295,7 +295,7 @@ TEST_F(SpreadsheetExport, EachExportIsANewWorkbookAndNoFileIsEverOverwritten)
     EXPECT_TRUE(fixtures::readWorkbook(exportPath(third)).has_value());
 }
 
-TEST_F(SpreadsheetExport, WithoutAProgramForTheWorkbookTheMessageSaysSoAndNamesTheFile)
+TEST_F(SpreadsheetExport, WithoutAProgramForTheWorkbookTheNoticeSaysWhereItWasSaved)
 {
     open();
     threeLines();
@@ -307,8 +307,9 @@ TEST_F(SpreadsheetExport, WithoutAProgramForTheWorkbookTheMessageSaysSoAndNamesT
     ASSERT_EQ(exported().size(), 1);
     const QString path = exportPath(exported().first());
     EXPECT_EQ(ui.log(), "modeless frmBuzy [.....]\nhide frmBuzy\nshell open " + path
-                            + "\nmsgbox[] MS Excel not available.\nArbeidsboken er lagret som "
-                            + QDir::toNativeSeparators(path));
+                            + "\nmsgbox[] Arbeidsboken er lagret som " + QDir::toNativeSeparators(path)
+                            + QString::fromUtf8(".\nIngen regnearkprogram på maskinen åpnet den."));
+    EXPECT_EQ(ui.lastIcon(), component::MsgIcon::Information) << "the export went well";
     EXPECT_EQ(onlyWorkbook().lastRow(), 7);
 }
 

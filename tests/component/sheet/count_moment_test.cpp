@@ -133,18 +133,19 @@ TEST_F(CountMoment, ALineWhoseBookStockCannotBeAskedStopsTheRecomputeThereAndIsS
     EXPECT_TRUE(ui.log().contains("hide frmBuzy"));
 }
 
-TEST_F(CountMoment, AFutureDateBecomesToday)
+TEST_F(CountMoment, AFutureDateIsRefusedAndTheDateKept)
 {
     openWithLines();
     typeDate("01.03.2024");
+    const QString before = differ(1) + "|" + differ(2) + "|" + differ(3);
+    ui.clearLog();
     typeDate("01.06.2024");
-    EXPECT_EQ(sheet().txtDate.Text(), "06.05.2024");
-    EXPECT_FALSE(sheet().cmbTid.Enabled());
-    EXPECT_FALSE(sheet().p_IsHistoricCount());
-    // Back at today the difference is against inn - ut again.
-    EXPECT_EQ(differ(1), units(60 - 72));
-    EXPECT_EQ(differ(2), units(6));
-    EXPECT_EQ(differ(3), "");
+    EXPECT_EQ(ui.log(), "msgbox[Lagertelling] Telledatoen 01.06.2024 er etter dagens dato.");
+    EXPECT_EQ(sheet().txtDate.Text(), "01.03.2024");
+    EXPECT_EQ(sheet().countMoment(), "01.03.2024 ");
+    EXPECT_TRUE(sheet().cmbTid.Enabled());
+    EXPECT_TRUE(sheet().p_IsHistoricCount());
+    EXPECT_EQ(differ(1) + "|" + differ(2) + "|" + differ(3), before) << "the lines keep the figures of 01.03.2024";
 }
 
 TEST_F(CountMoment, ATextThatIsNoDateIsRefusedAndTheDateKept)

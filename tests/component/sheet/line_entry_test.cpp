@@ -122,10 +122,15 @@ TEST_F(LineEntry, ATypedCountThatIsNotANumberIsRefusedAndTheLineKept)
     putLine(1, {{1, "1"}, {c.ident, "1001"}, {c.storage_id, "1"}, {c.location_id, "1"}, {c.inn, "124"}, {c.out, "52"}});
     grid().type(7, 1, "70");
     ui.clearLog();
-    for (const char* typed : {"5 stk", "1O", "12abc", "1 0 0a", "--3"}) {
+    const QString notANumber = QStringLiteral("Skriv antallet som et tall, for eksempel 12 eller 2,5.");
+    const QString belowZero = QStringLiteral("Et antall kan ikke være mindre enn 0.");
+    const std::pair<const char*, QString> cases[] = {{"5 stk", notANumber}, {"1O", notANumber},   {"12abc", notANumber},
+                                                     {"1 0 0a", notANumber}, {"--3", notANumber}, {"-5", belowZero},
+                                                     {" -0,5 ", belowZero}, {"-1 000", belowZero}};
+    for (const auto& [typed, reason] : cases) {
         grid().type(7, 1, typed);
-        EXPECT_EQ(ui.log(), QStringLiteral("msgbox[Lagertelling] «") + typed
-                                + "» er ikke et gyldig antall. Skriv antallet som et tall, for eksempel 12 eller 2,5.")
+        EXPECT_EQ(ui.log(), QStringLiteral("msgbox[Lagertelling] «") + QString::fromUtf8(typed).trimmed()
+                                + "» er ikke et gyldig antall. " + reason)
             << typed;
         EXPECT_EQ(at(1, c.count), units(70)) << typed;
         EXPECT_EQ(at(1, c.differ), units(-2)) << typed;

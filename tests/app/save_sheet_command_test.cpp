@@ -1,0 +1,121 @@
+#include "tests/app/Program.h"
+#include "tests/fixtures/CompanyFixture.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::Outcome;
+
+// Zero counts of every position of storage 1, stored without saving; how many.
+int storeZeroCount(const apptest::Program& storagecount)
+{
+    const Outcome run = storagecount({"zerocount", "--from", "01.01.2000", "--to",
+                                      QDate::currentDate().toString("dd.MM.yyyy"), "--storages", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+    const QRegularExpressionMatch fetched = QRegularExpression("Nulltelling: (\\d+) linjer").match(run.out);
+    return fetched.hasMatch() ? fetched.captured(1).toInt() : 0;
+}
+
+qint64 countLines(fixtures::Company& company)
+{
+    return company.scalar("select count(*) from c..leveringslinje where pickid in (-997,-998)").toLongLong();
+}
+
+// savesheet on the small company, with a settings folder of the test's own.
+class SaveSheetCommand : public ::testing::Test {
+protected:
+    fixtures::Company company;
+    QTemporaryDir settings;
+    apptest::Program storagecount{company.path(), settings.path()};
+};
+
+TEST_F(SaveSheetCommand, AFailedSaveIsToldInNorwegian)
+{
+    ASSERT_GT(storeZeroCount(storagecount), 0);
+    company.failUpdates("varelager", "Lagerposisjonen er sperret for telling");
+    const Outcome run = storagecount({"savesheet"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("Feil: Lagringen feilet: ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("Lagerposisjonen er sperret for telling")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(" error : ")) << run.err.toStdString();
+}
+
+// A company large enough that the save posts for a while: Ctrl-C lands
+// between two of its postings.
+class InterruptedSave : public ::testing::Test {
+protected:
+    // Runs the command and presses Ctrl-C once it has posted some lines;
+    // what it printed.
+    QString interruptWhilePosting(const QStringList& args)
+    {
+        QProcess save;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("STORAGECOUNT_CONFIG_DIR", settings.path());
+        save.setProcessEnvironment(environment);
+        save.start(QStringLiteral(STORAGECOUNT_EXE), args + QStringList{"--db", company.path()});
+        EXPECT_TRUE(save.waitForStarted());
+        QElapsedTimer waited;
+        waited.start();
+        bool interrupted = false;
+        while (save.state() == QProcess::Running && waited.elapsed() < 60000) {
+            if (countLines(company) > before) {
+                ::kill(pid_t(save.processId()), SIGINT);
+                interrupted = true;
+                break;
+            }
+            QThread::msleep(2);
+        }
+        EXPECT_TRUE(interrupted) << "the save ended before it could be interrupted";
+        EXPECT_TRUE(save.waitForFinished(60000));
+        EXPECT_EQ(save.exitStatus(), QProcess::CrashExit) << "ended as Ctrl-C ends it";
+        return QString::fromUtf8(save.readAllStandardOutput());
+    }
+
+    // The user was told how many of the lines were posted, and savesheet
+    // posts the rest, every line once.
+    void expectToldAndFinishedBySavesheet(const QString& out, int lines)
+    {
+        const QRegularExpressionMatch told = QRegularExpression(QString::fromUtf8(
+            "Lagringen ble avbrutt: (\\d+) linjer var bokført\\. Kjør «storagecount savesheet» for å lagre resten\\.\n"))
+                                                 .match(out);
+        ASSERT_TRUE(told.hasMatch()) << out.toStdString();
+        const qint64 posted = countLines(company) - before;
+        EXPECT_EQ(told.captured(1).toLongLong(), posted);
+        EXPECT_GT(posted, 0);
+        EXPECT_LT(posted, lines);
+
+        const Outcome rest = storagecount({"savesheet"});
+        EXPECT_EQ(rest.exitCode, 0) << rest.out.toStdString() << rest.err.toStdString();
+        EXPECT_EQ(countLines(company) - before, lines) << "every line posted once";
+    }
+
+    fixtures::Company company{6000, 6000};
+    QTemporaryDir settings;
+    apptest::Program storagecount{company.path(), settings.path(), {}, 120000};
+    const qint64 before = countLines(company);
+};
+
+TEST_F(InterruptedSave, CtrlCDuringSavesheetTellsHowManyLinesWerePosted)
+{
+    const int lines = storeZeroCount(storagecount);
+    ASSERT_GT(lines, 300);
+    expectToldAndFinishedBySavesheet(interruptWhilePosting({"savesheet"}), lines);
+}
+
+TEST_F(InterruptedSave, CtrlCDuringAZeroCountsSaveTellsHowManyLinesWerePosted)
+{
+    const QString out = interruptWhilePosting(
+        {"zerocount", "--from", "01.01.2000", "--to", QDate::currentDate().toString("dd.MM.yyyy"), "--storages", "1", "--save"});
+    const QRegularExpressionMatch fetched = QRegularExpression("Nulltelling: (\\d+) linjer").match(out);
+    ASSERT_TRUE(fetched.hasMatch()) << out.toStdString();
+    expectToldAndFinishedBySavesheet(out, fetched.captured(1).toInt());
+}
+
+} // namespace
