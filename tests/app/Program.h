@@ -28,20 +28,22 @@ inline Outcome storagecount(const QStringList& args)
     return run(args, QProcessEnvironment::systemEnvironment());
 }
 
-// The program as a user runs it on one company: the user's settings (and so
-// the stored sheet) and, when given, the temporary files (the import log) in
-// folders of the test's own.
+// The program as a user runs it on one company: the user's settings and
+// data (and so the stored sheet; in the settings folder unless given) and,
+// when given, the temporary files (the import log) in folders of the test's own.
 struct Program {
     QString db;
     QString settingsDir;
     QString tempDir = {};
     int waitMs = 60000;
+    QString dataDir = {};
 
     Outcome operator()(QStringList args) const
     {
         args << "--db" << db;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("STORAGECOUNT_CONFIG_DIR", settingsDir);
+        environment.insert("STORAGECOUNT_DATA_DIR", dataDir.isEmpty() ? settingsDir : dataDir);
         if (!tempDir.isEmpty())
             environment.insert("TMPDIR", tempDir);
         return run(args, environment, waitMs);
