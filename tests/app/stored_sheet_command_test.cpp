@@ -54,8 +54,8 @@ TEST_F(StoredSheetCommand, TwoCompaniesOfOneNumberKeepTheirOwnSheets)
     // The restart: each company's sheet is its own.
     const Outcome savedB = onOther({"savesheet"});
     ASSERT_EQ(savedB.exitCode, 0) << failure(savedB).toStdString();
-    EXPECT_TRUE(savedB.out.startsWith("Lagret telleark: 1 linjer")) << savedB.out.toStdString();
-    EXPECT_EQ(other.innMinusUt(3), host::Amount::fromUnits(9));
+    EXPECT_TRUE(savedB.out.contains("\nLagret telleark: 1 linjer\n")) << savedB.out.toStdString();
+    EXPECT_EQ(other.innMinusUt(3), host::Amount::fromUnits(9 * 12)); // cartons of 12
     EXPECT_EQ(other.innMinusUt(1), host::Amount::fromUnits(72)) << "the other company's count is not posted here";
 
     const Outcome savedA = storagecount({"savesheet"});
