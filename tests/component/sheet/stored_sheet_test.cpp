@@ -5,8 +5,15 @@
 #include "host/settings/SettingsStore.h"
 #include "host/sheetstore/SheetStore.h"
 
+#include "host/db/PostgresDatabase.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <iostream>
 
 namespace sheet_tests {
 namespace {
@@ -64,6 +71,54 @@ TEST_F(StoredSheet, ATypedCountIsStoredWithinASecond)
     EXPECT_EQ(at(1, cols().ident), "2002");
     EXPECT_EQ(at(1, cols().count), units(4));
     EXPECT_TRUE(sheet().isDirty());
+}
+
+// The real thing: a program with the window open is killed (SIGKILL) one
+// second after its user typed a count. The test runs itself as that program.
+TEST_F(StoredSheet, ATypedCountOutlivesAKillOneSecondLater)
+{
+    const char* const Killed = "STORAGECOUNT_KILLED_SHEET";
+    if (qEnvironmentVariableIsSet(Killed)) {
+        open(SheetLayouts::Host);
+        grid().type(1, 1, "2002");
+        grid().type(CountCol, 1, "4");
+        // Where it stores, and its company to clear away after the kill.
+        std::cout << "\nkilled-sheet\t" << SheetStore::defaultFolder().toStdString() << '\t'
+                  << us().database().identity().toStdString() << '\t'
+                  << us().getprop("client_number", "0").toString().toStdString() << '\t'
+                  << company.path().toStdString() << std::endl;
+        runEvents(120000);
+        return;
+    }
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(Killed, "1");
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=StoredSheet.ATypedCountOutlivesAKillOneSecondLater"});
+    QStringList said;
+    QByteArray out;
+    while (said.isEmpty() && program.waitForReadyRead(60000)) {
+        out += program.readAllStandardOutput();
+        for (const QByteArray& line : out.split('\n'))
+            if (line.startsWith("killed-sheet\t") && out.contains(line + '\n'))
+                said = QString::fromUtf8(line).split('\t');
+    }
+    ASSERT_EQ(said.size(), 5) << out.toStdString();
+    QThread::msleep(1000);
+    program.kill();
+    program.waitForFinished();
+
+    const QString stored = SheetStore(said[1]).load({said[2], said[3]}).lines.join('\n');
+    EXPECT_TRUE(stored.contains("2002")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(units(4))) << stored.toStdString();
+
+    // What the killed program could not clear away.
+    QDir(said[1]).removeRecursively();
+    if (company.backend() == host::db::Backend::Postgres)
+        host::db::PostgresDatabase::dropCompany(said[4]);
+    else
+        QFileInfo(said[4]).dir().removeRecursively();
 }
 
 TEST_F(StoredSheet, OnAFullDiskTheWriteFailsWholeAndTheStoredSheetStaysAsItWas)
