@@ -423,6 +423,7 @@ private:
     host::sheetstore::StoredSheet p_OlderStoredSheet();
     bool p_IsOurSheet(const TextTable& lines);
     void p_TellSheetsElsewhere(host::sheetstore::SheetStore& store);
+    void p_TellAboutStoredSheet(const QString& text);
     std::unique_ptr<host::sheetstore::SheetStore> m_SheetStore;
     std::shared_ptr<host::sheetstore::SheetLock> m_SheetLock;
     QTimer m_JournalTimer;

@@ -94,11 +94,10 @@ StoredSheet frmCount::p_OlderStoredSheet()
         return {};
     const TextTable lines(text);
     if (!p_IsOurSheet(lines)) {
-        ui().MsgBox(QStringLiteral("Et ulagret telleark med %1 linjer fra en eldre versjon for firma %2 hører ikke til "
-                                   "%3; det blir liggende i innstillingene til det firmaet åpnes.")
-                        .arg(lines.RowCount())
-                        .arg(storedSheetOwner().company, storedSheetOwner().database),
-                    MsgButtons::OK, MsgIcon::Information, GetMessage(QStringLiteral("form_caption"), m_Messages));
+        p_TellAboutStoredSheet(QStringLiteral("Et ulagret telleark med %1 linjer fra en eldre versjon for firma %2 hører "
+                                              "ikke til %3; det blir liggende i innstillingene til det firmaet åpnes.")
+                                   .arg(lines.RowCount())
+                                   .arg(storedSheetOwner().company, storedSheetOwner().database));
         return {};
     }
     StoredSheet sheet;
@@ -137,12 +136,20 @@ void frmCount::p_TellSheetsElsewhere(host::sheetstore::SheetStore& store)
         p_LogError(StoreRoutine, e); // only a notice is lost
     }
     for (const host::sheetstore::SheetElsewhere& other : others)
-        ui().MsgBox(QStringLiteral("Firma %1 har også et ulagret telleark med %2 linjer i %3; det hører til den "
-                                   "databasen og blir liggende der.")
-                        .arg(owner.company)
-                        .arg(other.lines)
-                        .arg(other.database),
-                    MsgButtons::OK, MsgIcon::Information, GetMessage(QStringLiteral("form_caption"), m_Messages));
+        p_TellAboutStoredSheet(QStringLiteral("Firma %1 har også et ulagret telleark med %2 linjer i %3; det hører til "
+                                              "den databasen og blir liggende der.")
+                                   .arg(owner.company)
+                                   .arg(other.lines)
+                                   .arg(other.database));
+}
+
+void frmCount::p_TellAboutStoredSheet(const QString& text)
+{
+    // The window is not held up by a notice as it opens; a command prints it.
+    if (m_Journalled)
+        ui().balloonTip(*this, text, MsgIcon::Information, 15000);
+    else
+        ui().MsgBox(text, MsgButtons::OK, MsgIcon::Information, GetMessage(QStringLiteral("form_caption"), m_Messages));
 }
 
 void frmCount::p_StoreSheet()
