@@ -77,6 +77,7 @@ int runFetch(const FetchOptions& o)
     if (sheet.isDirty())
         throw host::Error(QStringLiteral("Tellearket har linjer som ikke er lagret; lagre dem først (storagecount savesheet)"));
 
+    app::printCountMoment(sheet);
     FilterChoice choice = o.choice;
     if (!choice.Group.isEmpty()) {
         auto groups = us.create<host::qf_vareGrpLib::qf_vareGrp>(QStringLiteral("qf_vareGrpLib.qf_vareGrp"));

@@ -166,6 +166,7 @@ int runImport(const ImportOptions& o)
         throw app::UsageError(QStringLiteral("En dobbelttelling ville spørre brukeren; oppgi --double-count merge, new "
                                              "eller old (eller --warning-days 0)"));
 
+    app::printCountMoment(sheet);
     const component::ImportOutcome outcome = sheet.p_ImportCountFile(reader);
     if (outcome.failed)
         return NotTaken; // the sheet said why

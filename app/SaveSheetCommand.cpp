@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 #include "app/ConsoleSheet.h"
 #include "app/SaveInterrupt.h"
+#include "app/SheetCommand.h"
 
 #include "component/sheet/frmCount.h"
 
@@ -19,18 +20,15 @@ int runSaveSheet(const app::Arguments& args)
     QTextStream(stdout) << "Lagret telleark: " << lines << " linjer" << Qt::endl;
     if (lines == 0)
         return 0;
+    app::printCountMoment(sheet);
     {
         const app::SaveInterruptNotice notice(sheet);
         sheet.Save();
     }
-    if (!sheet.lastError().isEmpty()) {
-        // A failed save lets the stored copy go, but without a window that
-        // copy is all there is of the lines not yet posted: store the sheet
-        // again, what was posted marked, for the next savesheet to finish.
-        sheet.p_StoreSheet();
-        return 1; // the sheet said why
-    }
-    return 0;
+    // The stored copy follows the sheet: what a failed save did not post
+    // stays, what was posted marked, for the next savesheet to finish.
+    sheet.p_StoreSheet();
+    return sheet.lastError().isEmpty() ? 0 : 1; // the sheet said why
 }
 
 const app::CommandRegistrar saveSheetCommand({

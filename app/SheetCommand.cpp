@@ -40,6 +40,12 @@ int printImportOutcome(const component::ImportOutcome& outcome)
     return outcome.rejected == 0 ? AllTaken : NotTaken;
 }
 
+void printCountMoment(component::frmCount& sheet)
+{
+    QTextStream(stdout) << "Telletidspunkt: " << sheet.countMoment()
+                        << (sheet.p_IsHistoricCount() ? QString() : QStringLiteral(" (i dag)")) << Qt::endl;
+}
+
 int storeOrSave(component::frmCount& sheet, bool save, int taken)
 {
     if (!save || sheet.lines().isEmpty()) {

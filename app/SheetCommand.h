@@ -27,6 +27,9 @@ QString doubleCountChoice(const Arguments& args);
 // when every row was taken, else NotTaken.
 int printImportOutcome(const component::ImportOutcome& outcome);
 
+// "Telletidspunkt: ..." : the count moment the command worked at.
+void printCountMoment(component::frmCount& sheet);
+
 // The sheet's lines stored for the window or, when asked, saved; the lines
 // the save did not take stay stored for the window or savesheet. Answers
 // `taken`, or NotTaken when the save failed.

@@ -7,7 +7,7 @@
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
-#include "host/settings/SettingsStore.h"
+#include "host/sheetstore/SheetStore.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -28,8 +28,6 @@ namespace {
 
 using host::Amount;
 
-const QString SheetsApplication = QStringLiteral("qTally");
-const QString SheetKey = QStringLiteral("ListData");
 // A save that keeps failing (the count lock taken by the other save, again
 // and again) is a finding, not something to wait out.
 constexpr int MaxAttempts = 60;
@@ -175,14 +173,15 @@ private:
             lines.setCell(row, c.location_id, QString::number(p.location));
             lines.setCell(row, c.count, line.count.toString());
         }
-        host::settings::SettingsStore(saver.settings).write(SheetsApplication, sheet.storedSheetSection(), SheetKey, lines.text());
+        host::sheetstore::SheetChanges changes;
+        lines.journalInto(changes);
+        host::sheetstore::SheetStore(saver.settings).write(sheet.storedSheetOwner(), changes);
         lines.clear();
     }
 
     QString storedSheet(const Saver& saver)
     {
-        return host::settings::SettingsStore(saver.settings)
-            .read(SheetsApplication, m_console->sheet().storedSheetSection(), SheetKey);
+        return host::sheetstore::SheetStore(saver.settings).load(m_console->sheet().storedSheetOwner()).lines.join(QChar(7));
     }
 
     std::unique_ptr<QProcess> start(const QStringList& args, const QString& settings)
@@ -190,6 +189,7 @@ private:
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("STORAGECOUNT_CONFIG_DIR"), settings);
+        env.insert(QStringLiteral("STORAGECOUNT_DATA_DIR"), settings);
         process->setProcessEnvironment(env);
         process->start(m_program, QStringList(args) << QStringLiteral("--db") << m_options.company);
         if (!process->waitForStarted())

@@ -88,6 +88,7 @@ int runTerminal(const TerminalOptions& o)
         throw app::UsageError(QStringLiteral("En dobbelttelling ville spørre brukeren; oppgi --double-count merge, new "
                                              "eller old"));
 
+    app::printCountMoment(sheet);
     bool duplicatesUnanswered = false;
     const component::ImportOutcome outcome = sheet.p_HandTerminal(answersOf(o, duplicatesUnanswered));
     if (duplicatesUnanswered)

@@ -113,6 +113,7 @@ int runZeroCount(const ZeroCountOptions& options)
         : component::ToLong(us.db().getsql(sheet.p_ZeroCountStatement(options.choice).count, QStringLiteral("it"), 0));
     out << "Nulltelling: " << lines << " linjer hentet av " << total << Qt::endl;
 
+    app::printCountMoment(sheet);
     if (!options.save) {
         sheet.p_StoreSheet();
         return 0;
@@ -123,6 +124,7 @@ int runZeroCount(const ZeroCountOptions& options)
         const app::SaveInterruptNotice notice(sheet);
         sheet.Save();
     }
+    sheet.p_StoreSheet();
     if (!sheet.lastError().isEmpty())
         return 1;
     return hasMessage(console.ui(), component::CountSave::SkippedZeroCounts) ? 1 : 0;

@@ -3,6 +3,7 @@
 #include "host/filereader/QelFileReader.h"
 #include "host/log/ErrorLog.h"
 #include "host/session/Session.h"
+#include "host/sheetstore/SheetStore.h"
 #include "host/stock/qf_lagerAdm.h"
 #include "host/stock/qf_lagerh.h"
 #include "host/stock/qf_vare.h"
@@ -31,6 +32,7 @@ void registerStandardObjects(Session& us)
     us.registerObject(QStringLiteral("qelSyncLib.qelSync"), make<qelSyncLib::qelSync>());
     terminal::registerHandTerminal(us);
     log::registerErrorLog(us);
+    us.registerObject(QString::fromLatin1(sheetstore::SheetStore::ProgId), make<sheetstore::SheetStore>());
     filereader::registerFileReader(us);
 }
 

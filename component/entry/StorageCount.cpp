@@ -19,7 +19,7 @@ StorageCount::~StorageCount()
         if (!sheet->IsClosed())
             sheet->QueryClose();
         if (!sheet->IsClosed())
-            sheet->p_StoreSheet();
+            sheet->p_ClearStoredSheet(); // the stored copy follows the sheet; a failure is shown
     }
     m_leftOpen.clear();
     m_us = nullptr;

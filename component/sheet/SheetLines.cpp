@@ -1,6 +1,7 @@
 #include "component/sheet/SheetLines.h"
 
 #include "component/common/SubMini.h"
+#include "host/sheetstore/SheetStore.h"
 #include "host/stock/storageC.h"
 
 #include <algorithm>
@@ -43,8 +44,14 @@ QString SheetLines::cell(int row, int dataCol) const
 
 void SheetLines::setCell(int row, int dataCol, const QString& text)
 {
-    if (dataCol > 0 && row > 0)
+    if (dataCol > 0 && row > 0) {
+        const int before = m_table.RowCount();
         m_table.SetTextArray(dataCol, row, text);
+        if (row > before)
+            changedFrom(before + 1);
+        else
+            changedRow(row);
+    }
 }
 
 int SheetLines::findRow(const QString& text, int startRow, int dataCol) const
@@ -56,22 +63,44 @@ int SheetLines::append()
 {
     const int row = m_table.RowCount() + 1;
     m_table.SetTextArray(SheetLines::StockIdColumn, row, QString());
+    changedFrom(row);
     return row;
 }
 
-void SheetLines::insertRow(int row) { m_table.InsertRow(row); }
+void SheetLines::insertRow(int row)
+{
+    m_table.InsertRow(row);
+    changedFrom(row);
+}
 
-void SheetLines::deleteRow(int row) { m_table.DeleteRow(row); }
+void SheetLines::deleteRow(int row)
+{
+    m_table.DeleteRow(row);
+    changedFrom(row);
+}
 
 void SheetLines::clearRow(int row)
 {
-    if (row < m_table.RowCount())
+    if (row < m_table.RowCount()) {
         m_table.SetRowText(row, QString());
-    else
+        changedRow(row);
+    } else {
         m_table.DeleteRow(row);
+        changedFrom(row);
+    }
 }
 
-void SheetLines::clear() { m_table.Clear(); }
+void SheetLines::clear()
+{
+    m_table.Clear();
+    changedFrom(1);
+}
+
+void SheetLines::setText(const QString& text)
+{
+    m_table.SetText(text);
+    changedFrom(1);
+}
 
 void SheetLines::replaceFrom(const TextTable& fetched, const QStringList& columnKeys)
 {
@@ -86,6 +115,7 @@ void SheetLines::replaceFrom(const TextTable& fetched, const QStringList& column
             target.emplace_back(to, c + 1);
     }
     std::sort(target.begin(), target.end(), std::greater<>());
+    changedFrom(1);
     const bool fetchesId = !target.empty() && target.back().first == SheetLines::StockIdColumn;
     m_table.Clear();
     const int rows = fetched.RowCount();
@@ -121,6 +151,7 @@ void SheetLines::sortBy(int dataCol, int direction)
     if (m_col.ident > 0 && dataCol != m_col.ident)
         m_table.AddSortKey(m_col.ident, 0, 1);
     m_table.Sort();
+    changedFrom(1);
 }
 
 host::Amount SheetLines::bookStock(int row, host::qf_lager::storageC& stock, bool historic,
@@ -180,6 +211,41 @@ int SheetLines::findPosition(int row) const
             return r;
     }
     return 0;
+}
+
+void SheetLines::changedRow(int row)
+{
+    if (row < m_changedFrom)
+        m_changed.insert(row);
+    if (m_onChange)
+        m_onChange();
+}
+
+void SheetLines::changedFrom(int row)
+{
+    m_changedFrom = std::min(m_changedFrom, std::max(row, 1));
+    m_countChanged = m_countChanged || RowCount() != m_writtenCount;
+    if (m_onChange)
+        m_onChange();
+}
+
+void SheetLines::journalInto(host::sheetstore::SheetChanges& changes) const
+{
+    const int rows = RowCount();
+    changes.lineCount = rows;
+    for (const int row : m_changed)
+        if (row < m_changedFrom && row <= rows)
+            changes.lines.emplace_back(row, m_table.RowText(row));
+    for (int row = m_changedFrom; row <= rows; ++row)
+        changes.lines.emplace_back(row, m_table.RowText(row));
+}
+
+void SheetLines::markWritten()
+{
+    m_changed.clear();
+    m_changedFrom = INT_MAX;
+    m_writtenCount = RowCount();
+    m_countChanged = false;
 }
 
 } // namespace component

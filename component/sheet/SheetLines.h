@@ -4,9 +4,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <climits>
+#include <functional>
+#include <set>
 
 namespace host::qf_lager {
 class storageC;
+}
+namespace host::sheetstore {
+struct SheetChanges;
 }
 
 namespace component {
@@ -71,7 +77,7 @@ public:
 
     // The table as text (the stored copy of the sheet) and back.
     QString text() const { return m_table.Text(); }
-    void setText(const QString& text) { m_table.SetText(text); }
+    void setText(const QString& text);
 
     // Sorts the lines on a data column (1 ascending, 0 descending); lines
     // of equal value keep the item number's order.
@@ -100,10 +106,32 @@ public:
     // equal for the lines findPosition pairs.
     QString positionKey(int row) const;
 
+    // The journal: which lines changed since the stored copy was last
+    // written, so that a typed count costs one line, not the sheet.
+    // The listener hears of every change.
+    void setChangeListener(std::function<void()> listener) { m_onChange = std::move(listener); }
+    bool hasChanges() const { return m_changedFrom <= RowCount() || !m_changed.empty() || m_countChanged; }
+    // The changed lines' texts and the number of lines (the count moment is the caller's).
+    void journalInto(host::sheetstore::SheetChanges& changes) const;
+    // Everything up to now is in the stored copy.
+    void markWritten();
+    // The stored copy is another's: every line is to be written.
+    void markAllChanged() { changedFrom(1); }
+
 private:
+    // Rows changed one by one, and every row from a row on (lines moved).
+    void changedRow(int row);
+    void changedFrom(int row);
+
     TextTable m_table;
     Columns m_col;
     TextTable m_layout;
+    std::function<void()> m_onChange;
+    std::set<int> m_changed;
+    int m_changedFrom = INT_MAX;
+    // The number of lines as last written: fewer lines is a change too.
+    int m_writtenCount = 0;
+    bool m_countChanged = false;
 };
 
 } // namespace component

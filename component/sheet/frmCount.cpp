@@ -20,6 +20,8 @@ namespace {
 // The window's size as designed, in twips.
 constexpr int DesignWidth = 17340;
 constexpr int DesignHeight = 7440;
+// A change reaches the stored copy this soon: a crash loses less than a second.
+constexpr int JournalDelayMs = 500;
 } // namespace
 
 frmCount::frmCount(Ui& ui) : Form(QStringLiteral("frmCount"), ui), m_lcReg(ui.createGrid(*this))
@@ -27,6 +29,10 @@ frmCount::frmCount(Ui& ui) : Form(QStringLiteral("frmCount"), ui), m_lcReg(ui.cr
     resize(DesignWidth, DesignHeight);
     cmbTid.setEnabled(false);
     txtdager.setText(QStringLiteral("1"));
+    m_JournalTimer.setSingleShot(true);
+    m_JournalTimer.setInterval(JournalDelayMs);
+    connect(&m_JournalTimer, &QTimer::timeout, this, [this] { p_WriteJournal(); });
+    m_Lines.setChangeListener([this] { p_JournalChanged(); });
 }
 
 frmCount::~frmCount() = default;

@@ -10,10 +10,12 @@
 #include "component/sheet/SheetLines.h"
 #include "component/zerocount/ZeroCount.h"
 #include "host/core/Amount.h"
+#include "host/sheetstore/SheetStore.h"
 #include "host/text/TextTable.h"
 #include "host/ui/MenuService.h"
 
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -139,10 +141,28 @@ public:
     void p_InitSheet();
     void p_RefreshSheet();
     void p_ShowLineCount();
+
+    // --- the stored copy of the sheet (frmCountStoredSheet.cpp)
+    // Whose stored sheet this is: the company database and its number.
+    host::sheetstore::SheetOwner storedSheetOwner() const;
+    // Writes the sheet's changes to its stored copy now; throws host::Error
+    // when it cannot (nothing is then half-written).
     void p_StoreSheet();
+    // After a save or a clean the stored copy follows the sheet (empty when
+    // the save took every line); a failure is shown and becomes lastError().
     void p_ClearStoredSheet();
-    // The section of the stored sheet: "Session_c" and the company number.
+    // The section in which an older version kept the stored sheet ("ListData"):
+    // "Session_c" and the company number.
     QString storedSheetSection() const;
+    // Why the stored sheet could not be opened (held by another program of
+    // the user, unreadable); empty when it is this window's.
+    const QString& storedSheetProblem() const { return m_StoredSheetProblem; }
+    // How long the first activation waits for another program to let go of the sheet.
+    void setStoredSheetWait(int ms) { m_StoredSheetWait = ms; }
+    // The window writes every change within a second; a command without a
+    // window writes when it is done (p_StoreSheet) and reports a stored
+    // sheet it cannot open itself (storedSheetProblem).
+    void setJournalled(bool journalled) { m_Journalled = journalled; }
 
     // --- count moment and stock figures (frmCountMoment.cpp, frmCountFigures.cpp) ---
     bool p_IsHistoricCount();
@@ -360,6 +380,8 @@ public:
     // A stored sheet counted for a past day comes back at its count moment.
     void p_RestoreStoredMoment(const QString& date, const QString& timeIndex);
     void p_SaveUserSettings();
+    // The stored sheet, when the sheet is empty, and its lock (frmCountStoredSheet.cpp).
+    void p_RestoreStoredSheet();
 
 protected:
     // GridEvents: the display and the look of the cells.
@@ -414,6 +436,24 @@ private:
     bool m_Activated = false;
     // The company's only storage (id -1 when it has none or several), asked once.
     std::optional<std::pair<qint32, QString>> m_DefaultStorage;
+
+    // The stored copy: opened on first need; held while the window is open.
+    host::sheetstore::SheetStore& p_SheetStore();
+    void p_JournalChanged();
+    void p_WriteJournal();
+    // A sheet an older version left in the settings, when its lines are this
+    // company database's stock positions; else it stays there (the user told).
+    host::sheetstore::StoredSheet p_OlderStoredSheet();
+    bool p_IsOurSheet(const TextTable& lines);
+    void p_TellSheetsElsewhere(host::sheetstore::SheetStore& store);
+    void p_TellAboutStoredSheet(const QString& text);
+    std::unique_ptr<host::sheetstore::SheetStore> m_SheetStore;
+    std::shared_ptr<host::sheetstore::SheetLock> m_SheetLock;
+    QTimer m_JournalTimer;
+    bool m_Journalled = true;
+    bool m_JournalFailing = false;
+    int m_StoredSheetWait = 3000;
+    QString m_StoredSheetProblem;
 
     // The time value of the selected time of day ("value" of its message).
     QString p_TimeValue() const;

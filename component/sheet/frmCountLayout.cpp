@@ -4,18 +4,12 @@
 #include "component/common/ListLayout.h"
 #include "component/common/SubMini.h"
 #include "component/common/WindowRoutines.h"
-#include "component/sheet/SheetSettings.h"
 #include "host/session/Session.h"
-#include "host/settings/SettingsStore.h"
 
 namespace component {
 
 namespace {
 const QString LayoutSet = QStringLiteral("StorageCount");
-using sheet_settings::App;
-using sheet_settings::CountDateKey;
-using sheet_settings::CountTimeKey;
-using sheet_settings::ListDataKey;
 } // namespace
 
 void frmCount::p_InitSheet()
@@ -62,34 +56,6 @@ void frmCount::p_ShowLineCount()
     if (m_Menu)
         m_Menu->SetPanelText(2, QString::number(m_Lines.RowCount()) + QLatin1Char(' ')
                                     + GetMessage(QStringLiteral("lines"), m_Messages));
-}
-
-QString frmCount::storedSheetSection() const
-{
-    return QStringLiteral("Session_c") + m_us->getprop(QStringLiteral("client_number"), QStringLiteral("0")).toString();
-}
-
-void frmCount::p_StoreSheet()
-{
-    try {
-        const bool past = p_IsHistoricCount();
-        host::settings::SettingsStore store;
-        store.write(App, storedSheetSection(), ListDataKey, m_Lines.text());
-        store.write(App, storedSheetSection(), CountDateKey, past ? txtDate.Text() : QString());
-        store.write(App, storedSheetSection(), CountTimeKey, past ? QString::number(cmbTid.ListIndex()) : QString());
-    } catch (...) {
-        // The stored copy is a safety net; the sheet itself is unharmed.
-    }
-}
-
-void frmCount::p_ClearStoredSheet()
-{
-    try {
-        host::settings::SettingsStore store;
-        for (const QString& key : {ListDataKey, CountDateKey, CountTimeKey})
-            store.write(App, storedSheetSection(), key, QString());
-    } catch (...) {
-    }
 }
 
 } // namespace component

@@ -20,10 +20,7 @@ namespace {
 using sheet_settings::App;
 using sheet_settings::BaseAmountKey;
 using sheet_settings::DoubleCountKey;
-using sheet_settings::CountDateKey;
-using sheet_settings::CountTimeKey;
 using sheet_settings::GeneralSection;
-using sheet_settings::ListDataKey;
 const QString PlacementApp = QStringLiteral("frmCount_StorageCount");
 } // namespace
 
@@ -42,28 +39,27 @@ void frmCount::p_LoadSettings()
         p_SetDoubleCountHandling(store.read(App, GeneralSection, DoubleCountKey));
         p_SetIsImportCountInBaseAmount(ToAmount(store.read(App, GeneralSection, BaseAmountKey, QStringLiteral("0")))
                                        != host::Amount());
-        if (m_Lines.RowCount() > 0)
-            return;
-        m_Lines.setText(store.read(App, storedSheetSection(), ListDataKey));
-        if (m_Lines.RowCount() > 0)
-            p_RestoreStoredMoment(store.read(App, storedSheetSection(), CountDateKey),
-                                  store.read(App, storedSheetSection(), CountTimeKey));
-        // A sheet left behind (by an interrupted save, or by a command
-        // without a window) is not saved yet; the user is told which.
-        m_IsDirty = m_Lines.RowCount() > 0;
-        if (m_IsDirty)
-            ui().balloonTip(*this,
-                            QString::number(m_Lines.RowCount())
-                                + (PostingMarks(m_Lines, p_SaveMarkColumn()).HasPending()
-                                       ? QStringLiteral(" linjer fra en avbrutt lagring er ikke lagret ennå.")
-                                       : QStringLiteral(" linjer fra forrige gang er ikke lagret ennå.")),
-                            MsgIcon::Information, 15000);
-        lcReg().setRows(m_Lines.RowCount() + 1);
-        lcReg().Refresh();
-        p_ShowLineCount();
     } catch (const std::exception& e) {
         p_LogError(QStringLiteral("frmCount.p_LoadSettings"), e);
     }
+    // Only an empty sheet takes the stored one; either way it keeps it from now on.
+    const bool hadLines = m_Lines.RowCount() > 0;
+    p_RestoreStoredSheet();
+    if (hadLines)
+        return;
+    // A sheet left behind (by an interrupted save, by a command without a
+    // window, or by a program that ended) is not saved yet; the user is told which.
+    m_IsDirty = m_Lines.RowCount() > 0;
+    if (m_IsDirty)
+        ui().balloonTip(*this,
+                        QString::number(m_Lines.RowCount())
+                            + (PostingMarks(m_Lines, p_SaveMarkColumn()).HasPending()
+                                   ? QStringLiteral(" linjer fra en avbrutt lagring er ikke lagret ennå.")
+                                   : QStringLiteral(" linjer fra forrige gang er ikke lagret ennå.")),
+                        MsgIcon::Information, 15000);
+    lcReg().setRows(m_Lines.RowCount() + 1);
+    lcReg().Refresh();
+    p_ShowLineCount();
 }
 
 void frmCount::p_RestoreStoredMoment(const QString& date, const QString& timeIndex)
@@ -99,6 +95,12 @@ void frmCount::QueryClose()
 {
     if (!p_SettleUnsavedChanges(QStringLiteral("frmCount.QueryClose")))
         return;
+    // Saved, or declined by the user: nothing is left to bring back.
+    if (m_SheetLock) {
+        m_Lines.clear();
+        p_ClearStoredSheet();
+        m_SheetLock.reset();
+    }
     p_SaveUserSettings();
     if (!m_TempFile.isEmpty() && QFile::exists(m_TempFile))
         QFile::remove(m_TempFile);

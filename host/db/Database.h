@@ -39,6 +39,10 @@ public:
     virtual Backend backend() const = 0;
     // For display and for telling backends apart; never holds a password.
     virtual QString connectionString() const = 0;
+    // Which company database this is, the same however it was named: an
+    // SQLite file's canonical path; a server's host, port, database and
+    // schema. What belongs to one company database is kept under it.
+    virtual QString identity() const = 0;
 
     virtual Rows query(const QString& sql, const QVariantList& params = {}) = 0;
     virtual qint64 execute(const QString& sql, const QVariantList& params = {}) = 0; // rows changed

@@ -500,6 +500,14 @@ void PostgresDatabase::releaseAdvisoryLock(qint64 key)
     query(QStringLiteral("select pg_advisory_unlock($1::integer, $2::integer)"), {m_lockSpace, key});
 }
 
+QString PostgresDatabase::identity() const
+{
+    // The password and the options are no part of which company this is.
+    return QStringLiteral("postgresql://%1:%2/%3?schema=%4")
+        .arg(QString::fromUtf8(PQhost(m_conn)), QString::fromUtf8(PQport(m_conn)), QString::fromUtf8(PQdb(m_conn)),
+             m_schema);
+}
+
 int PostgresDatabase::serverProcess() const { return PQbackendPID(m_conn); }
 
 bool PostgresDatabase::advisoryLockHeldBy(qint64 key, int serverProcess)

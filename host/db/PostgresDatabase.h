@@ -34,6 +34,7 @@ public:
 
     Backend backend() const override { return Backend::Postgres; }
     QString connectionString() const override { return m_display; }
+    QString identity() const override;
     QString schema() const { return m_schema; }
 
     Rows query(const QString& sql, const QVariantList& params = {}) override;

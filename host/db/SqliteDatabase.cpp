@@ -124,6 +124,9 @@ SqliteDatabase::SqliteDatabase(const QString& path, OpenMode mode) : m_path(path
             company = company || row.front().toString().compare(QLatin1String("firma"), Qt::CaseInsensitive) == 0;
         if (mode == OpenMode::Existing && !memory && !company)
             throw DbError(fileMessage(path, "er ikke en gyldig firmadatabase").toStdString());
+        // Opened, the file exists: its canonical path names it whatever the
+        // way it was reached (a relative path, a link).
+        m_identity = memory ? path : QFileInfo(path).canonicalFilePath();
         if (!memory)
             exec("pragma journal_mode = wal");
         exec("pragma synchronous = normal");

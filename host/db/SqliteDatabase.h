@@ -26,6 +26,7 @@ public:
 
     Backend backend() const override { return Backend::Sqlite; }
     QString connectionString() const override { return m_path; }
+    QString identity() const override { return m_identity; }
 
     Rows query(const QString& sql, const QVariantList& params = {}) override;
     qint64 execute(const QString& sql, const QVariantList& params = {}) override;
@@ -81,6 +82,7 @@ private:
     void clearStatements();
 
     QString m_path;
+    QString m_identity;
     sqlite3* m_db = nullptr;
     QHash<QString, Prepared> m_statements;
     int m_depth = 0;

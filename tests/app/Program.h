@@ -31,14 +31,16 @@ inline Outcome storagecount(const QStringList& args)
     return run(args, QProcessEnvironment::systemEnvironment());
 }
 
-// The program as a user runs it on one company: the user's settings (and so
-// the stored sheet) and, when given, the temporary files and the logs (the
-// import log in importLogDir()) in folders of the test's own.
+// The program as a user runs it on one company: the user's settings and
+// data (and so the stored sheet; in the settings folder unless given) and,
+// when given, the temporary files and the logs (the import log in
+// importLogDir()) in folders of the test's own.
 struct Program {
     QString db;
     QString settingsDir;
     QString tempDir = {};
     int waitMs = 60000;
+    QString dataDir = {};
 
     QString logDir() const { return tempDir + QStringLiteral("/logs"); }
     QString importLogDir() const { return logDir() + QStringLiteral("/import"); }
@@ -47,6 +49,7 @@ struct Program {
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("STORAGECOUNT_CONFIG_DIR", settingsDir);
+        environment.insert("STORAGECOUNT_DATA_DIR", dataDir.isEmpty() ? settingsDir : dataDir);
         if (!tempDir.isEmpty()) {
             environment.insert("TMPDIR", tempDir);
             environment.insert("STORAGECOUNT_LOG_DIR", logDir());

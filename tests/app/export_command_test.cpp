@@ -1,6 +1,7 @@
 #include "tests/app/Program.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/WorkbookContents.h"
+#include "tests/fixtures/StoredSheet.h"
 
 #include "host/settings/SettingsStore.h"
 #include "host/text/TextTable.h"
@@ -27,8 +28,7 @@ protected:
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
                 table.SetTextArray(c + 1, r + 1, rows[r][c]);
-        const QString section = "Session_c" + company.us().getprop("client_number", "0").toString();
-        host::settings::SettingsStore(m_settings.path()).write("qTally", section, "ListData", table.Text());
+        fixtures::storeSheetText(company.us(), table.Text(), m_settings.path());
     }
     QString out(const QString& name) const { return m_files.filePath(name); }
 

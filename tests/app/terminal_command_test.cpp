@@ -97,7 +97,8 @@ TEST_F(TerminalCommand, RejectedRowsArePrintedWithTheSummaryAndTheLog)
     write("1.csv", "ArticleID;Amount;StorageID\r\nUKJENT-1;2;1\r\n", 1);
     const Outcome run = terminal();
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.out.startsWith("Linje nr.2 i 1.csv: varenr: UKJENT-1, Varenavn: , Antall: 2\n\t\t"
+    EXPECT_TRUE(run.out.startsWith("Telletidspunkt: ")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.section('\n', 1).startsWith("Linje nr.2 i 1.csv: varenr: UKJENT-1, Varenavn: , Antall: 2\n\t\t"
                                    "UKJENT-1 ble ikke funnet i vareregisteret/ean.\n"))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Logg: " + temp.path())) << run.out.toStdString();

@@ -33,7 +33,7 @@ TEST_F(ZeroCountCommand, SavedZeroCountsAreNotFetchedAgain)
 
     const Outcome second = zerocount(period + QStringList{"--save"});
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
-    EXPECT_EQ(second.out, "Nulltelling: 0 linjer hentet av 0\n");
+    EXPECT_TRUE(second.out.startsWith("Nulltelling: 0 linjer hentet av 0\nTelletidspunkt: ")) << second.out.toStdString();
 }
 
 TEST_F(ZeroCountCommand, WithoutSaveTheLinesWaitOnTheStoredSheet)
@@ -41,7 +41,7 @@ TEST_F(ZeroCountCommand, WithoutSaveTheLinesWaitOnTheStoredSheet)
     const QStringList period{"--from", "01.01.2024", "--to", today(), "--storages", "1,3", "--locations", "2,0"};
     const Outcome first = zerocount(period);
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
-    EXPECT_EQ(first.out, "Nulltelling: 2 linjer hentet av 2\n");
+    EXPECT_EQ(first.out.section('\n', 0, 0), "Nulltelling: 2 linjer hentet av 2");
     const Outcome second = zerocount(period);
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_EQ(second.err, "Feil: Tellearket har allerede 2 linjer; lagre eller rens det først\n");

@@ -4,7 +4,7 @@
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/ScriptedHostObjects.h"
 #include "tests/fixtures/ScriptedUi.h"
-#include "host/settings/SettingsStore.h"
+#include "tests/fixtures/StoredSheet.h"
 
 #include <QTemporaryDir>
 
@@ -15,9 +15,14 @@ protected:
     StorageCountTest()
     {
         qputenv("STORAGECOUNT_CONFIG_DIR", m_settings.path().toUtf8());
+        qputenv("STORAGECOUNT_DATA_DIR", m_settings.path().toUtf8());
         hostObjects.registerOn(us());
     }
-    ~StorageCountTest() override { qunsetenv("STORAGECOUNT_CONFIG_DIR"); }
+    ~StorageCountTest() override
+    {
+        qunsetenv("STORAGECOUNT_CONFIG_DIR");
+        qunsetenv("STORAGECOUNT_DATA_DIR");
+    }
 
     // A line typed on the entry's sheet, not saved.
     static void typeALine(component::frmCount& sheet)
@@ -110,7 +115,6 @@ TEST_F(StorageCountTest, ReleaseUnloadsTheSheet)
 TEST_F(StorageCountTest, ASheetWhoseUserCancelsStaysAliveWithItsLinesAndIsStoredAtRelease)
 {
     for (const bool embedded : {false, true}) {
-        QString stored;
         {
             component::StorageCount entry(ui);
             entry.setUs(&us());
@@ -122,13 +126,12 @@ TEST_F(StorageCountTest, ASheetWhoseUserCancelsStaysAliveWithItsLinesAndIsStored
             ASSERT_TRUE(embedded ? entry.ActivateforDx() != 0 : entry.Activate());
             ASSERT_EQ(component::Form::fromHandle(handle), first) << "embedded " << embedded;
             EXPECT_EQ(first->lines().cell(1, first->lines().col().ident), "1001");
-            stored = first->storedSheetSection();
             // Released: the first sheet is asked once more and still refuses.
             answerSaveQuestion(component::MsgAnswer::Cancel);
         }
-        const QString text = host::settings::SettingsStore().read("qTally", stored, "ListData");
+        const QString text = fixtures::storedSheetText(us());
         EXPECT_TRUE(text.contains("1001")) << "embedded " << embedded << ": the lines wait for the next sheet";
-        host::settings::SettingsStore().write("qTally", stored, "ListData", QString());
+        fixtures::storeSheetText(us(), QString());
         ui.clearLog();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/fixtures/CountSheetFixture.h"
+#include "tests/fixtures/StoredSheet.h"
 
 #include "host/settings/SettingsStore.h"
 #include "host/stock/storageC.h"
@@ -88,8 +89,7 @@ protected:
     // The stored copy of the sheet.
     QString stored()
     {
-        return host::settings::SettingsStore().read(QStringLiteral("qTally"), sheet().storedSheetSection(),
-                                                    QStringLiteral("ListData"));
+        return fixtures::storedSheetText(us());
     }
 
     // The count lines posted for a position since the company was made.

@@ -85,7 +85,8 @@ TEST_F(CountSave, ASheetWithoutCountsSavesNothingAndKeepsItsLines)
     EXPECT_EQ(ui.log(), "modeless frmBuzy [Lagrer varetelling]\nmsgbox[Ingen data] Ingen data å lagre\nhide frmBuzy");
     EXPECT_EQ(sheet().lines().RowCount(), 2);
     EXPECT_TRUE(sheet().isDirty());
-    EXPECT_EQ(stored(), "");
+    // The lines stay, and so does their stored copy: a crash now loses nothing.
+    EXPECT_EQ(host::text::TextTable(stored()).RowCount(), 2);
     // The position was created all the same.
     const QVariant created = company.scalar("select id from c..varelager where vareident = '1002' and lager = 2 and lokasjonid = 4");
     ASSERT_FALSE(created.isNull());
@@ -125,7 +126,7 @@ TEST_F(CountSave, ARefusalEndsTheSaveWithItsTextAndSavingAgainPostsOnlyTheRest)
     EXPECT_EQ(sheet().lastError(), "Lagerposisjonen er sperret for telling");
     EXPECT_EQ(sheet().lines().RowCount(), 3);
     EXPECT_TRUE(sheet().isDirty());
-    EXPECT_EQ(stored(), "");
+    EXPECT_EQ(host::text::TextTable(stored()).RowCount(), 3) << "the lines not posted wait in the stored copy";
     EXPECT_EQ(company.scalar("select count(*) from c..systemlaas").toInt(), 0);
     EXPECT_EQ(countLines(1), 1);
     EXPECT_EQ(countLines(2), 0);
@@ -218,7 +219,7 @@ TEST_F(CountSave, ASaveCutOffHalfWayIsFinishedFromTheStoredSheetWithoutPostingAL
     postings.refusal = "borte";
     sheet().Save();
     ASSERT_FALSE(leftBehind.isEmpty());
-    host::settings::SettingsStore().write("qTally", sheet().storedSheetSection(), "ListData", leftBehind);
+    fixtures::storeSheetText(us(), leftBehind);
 
     // The next start: the sheet comes back and is saved again.
     postings = {};
@@ -249,20 +250,17 @@ TEST_F(CountSave, ASaveForAPastDayCutOffIsFinishedAtTheSameMoment)
     sheet().cmbTid_Click();
     line(1, "1001", 1, 1, "60");
     line(2, "1001", 2, 4, "5");
-    const QStringList keys = {"ListData", "CountDate", "CountTimeOfDay"};
-    QStringList leftBehind;
+    host::sheetstore::StoredSheet leftBehind;
     postings.before = [&](int call) {
         if (call == 2)
-            for (const QString& key : keys)
-                leftBehind << host::settings::SettingsStore().read("qTally", sheet().storedSheetSection(), key);
+            leftBehind = fixtures::storedSheet(us());
     };
     postings.refuseAt = 2;
     postings.refusal = "borte";
     sheet().Save();
-    ASSERT_EQ(leftBehind.size(), keys.size());
-    EXPECT_EQ(leftBehind.mid(1), QStringList({"01.03.2024", "1"}));
-    for (int i = 0; i < keys.size(); ++i)
-        host::settings::SettingsStore().write("qTally", sheet().storedSheetSection(), keys[i], leftBehind[i]);
+    ASSERT_EQ(leftBehind.lines.size(), 2);
+    EXPECT_EQ(QStringList({leftBehind.countDate, leftBehind.countTime}), QStringList({"01.03.2024", "1"}));
+    fixtures::storeSheet(us(), leftBehind);
 
     postings = {};
     open(fixtures::SheetLayouts::Host);
@@ -275,8 +273,7 @@ TEST_F(CountSave, ASaveForAPastDayCutOffIsFinishedAtTheSameMoment)
     EXPECT_TRUE(postings.records[0].startsWith("2|")) << postings.records[0].toStdString();
     EXPECT_TRUE(postings.records[0].contains("01/03/2024 23:59:59")) << postings.records[0].toStdString();
     EXPECT_EQ(countLines(2), 1);
-    for (const QString& key : keys)
-        EXPECT_EQ(host::settings::SettingsStore().read("qTally", sheet().storedSheetSection(), key), "") << key.toStdString();
+    EXPECT_TRUE(fixtures::storedSheet(us()).lines.isEmpty());
 }
 
 // While the cut-off save lay stored, another count posted one of its
@@ -294,7 +291,7 @@ TEST_F(CountSave, ACountOfAnotherSaveAfterTheCutOffIsNotTakenForTheLinesOwn)
     postings.refusal = "borte";
     sheet().Save();
     ASSERT_FALSE(leftBehind.isEmpty());
-    host::settings::SettingsStore().write("qTally", sheet().storedSheetSection(), "ListData", leftBehind);
+    fixtures::storeSheetText(us(), leftBehind);
 
     const auto other = company.openSession();
     const auto stock = other->create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));

@@ -2,6 +2,7 @@
 #include "host/StandardObjects.h"
 #include "host/core/Amount.h"
 #include "host/settings/SettingsStore.h"
+#include "host/sheetstore/SheetStore.h"
 #include "host/session/Session.h"
 #include "tests/fixtures/ScriptedHostObjects.h"
 #include "tests/fixtures/ScriptedUi.h"
@@ -39,12 +40,15 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_oldSettings = qgetenv("STORAGECOUNT_CONFIG_DIR");
         qputenv("STORAGECOUNT_CONFIG_DIR", m_dir.filePath("settings").toUtf8());
+        m_oldData = qgetenv("STORAGECOUNT_DATA_DIR");
+        qputenv("STORAGECOUNT_DATA_DIR", m_dir.filePath("settings").toUtf8());
         m_pristine = m_dir.filePath("pristine.sqlite");
         run({"demo", "--positions", "3000", "--movements", "9000", "--seed", "9", "--anchor", "2024-05-06", "--db", m_pristine});
         buildSheet();
     }
     void TearDown() override
     {
+        qputenv("STORAGECOUNT_DATA_DIR", m_oldData);
         if (m_oldSettings.isEmpty())
             qunsetenv("STORAGECOUNT_CONFIG_DIR");
         else
@@ -112,7 +116,8 @@ protected:
         m_section = sheet.storedSheetSection();
     }
 
-    // The stored sheet as the window's save left it before being killed.
+    // The stored sheet as an older version's save left it before being
+    // killed: each run's company takes it over from the settings.
     void storeSheet() { host::settings::SettingsStore().write("qTally", m_section, "ListData", m_sheetText); }
 
     qint64 postedSoFar(const QString& company)
@@ -151,10 +156,13 @@ protected:
         EXPECT_EQ(notOnce, 0) << "lines not posted exactly once";
         EXPECT_EQ(posted, qint64(m_lines.size()));
         EXPECT_EQ(host::settings::SettingsStore().read("qTally", m_section, "ListData"), "");
+        const host::sheetstore::SheetOwner owner{us.database().identity(), us.getprop("client_number", "0").toString()};
+        EXPECT_TRUE(host::sheetstore::SheetStore().load(owner).lines.isEmpty());
     }
 
     QTemporaryDir m_dir;
     QByteArray m_oldSettings;
+    QByteArray m_oldData;
     QString m_pristine;
     QString m_sheetText;
     QString m_section;

@@ -1,3 +1,4 @@
+#include "tests/fixtures/StoredSheet.h"
 #include "tests/fixtures/CountSheetFixture.h"
 
 #include "component/common/Grid.h"
@@ -101,18 +102,18 @@ TEST_F(FrmCountLoad, WithoutACommandLayoutTheBarsAreEmpty)
     EXPECT_EQ(sheet().commandLayout().RowCount(), 0);
 }
 
-TEST_F(FrmCountLoad, StoredSheetGoesUnderTheCompanyNumber)
+TEST_F(FrmCountLoad, StoredSheetGoesUnderTheCompanyDatabaseAndNumber)
 {
     open();
     putLine(1, {{1, "1"}, {cols().ident, "1001"}, {cols().count, "5"}});
     sheet().p_StoreSheet();
-    host::settings::SettingsStore store;
-    const QString section = "Session_c" + us().getprop("client_number", "0").toString();
-    EXPECT_EQ(sheet().storedSheetSection(), section);
-    EXPECT_EQ(store.read("qTally", section, "ListData"), sheet().lines().text());
-    EXPECT_FALSE(store.read("qTally", section, "ListData").isEmpty());
+    EXPECT_EQ(sheet().storedSheetOwner().database, us().database().identity());
+    EXPECT_EQ(sheet().storedSheetOwner().company, us().getprop("client_number", "0").toString());
+    EXPECT_EQ(fixtures::storedSheetText(us()), sheet().lines().text());
+    EXPECT_FALSE(fixtures::storedSheetText(us()).isEmpty());
+    sheet().lines().clear();
     sheet().p_ClearStoredSheet();
-    EXPECT_EQ(store.read("qTally", section, "ListData", "unchanged"), "");
+    EXPECT_EQ(fixtures::storedSheetText(us()), "");
 }
 
 TEST_F(FrmCountLoad, LineCountFollowsTheSheetTable)

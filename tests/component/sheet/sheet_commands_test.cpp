@@ -1,3 +1,4 @@
+#include "tests/fixtures/StoredSheet.h"
 #include "tests/fixtures/CountSheetFixture.h"
 #include "tests/fixtures/RecordingReport.h"
 
@@ -39,7 +40,7 @@ protected:
     }
     QString stored()
     {
-        return host::settings::SettingsStore().read("qTally", sheet().storedSheetSection(), "ListData");
+        return fixtures::storedSheetText(us());
     }
 };
 
@@ -106,7 +107,7 @@ TEST_F(SheetCommands, CleanAsksAboutUnsavedChanges)
         QString linesAfter;
         bool locationKept;
     } cases[] = {
-        {MsgAnswer::Cancel, "1001", true},  // the lines stay, the stored copy is emptied all the same
+        {MsgAnswer::Cancel, "1001", true},  // the lines stay, and so does their stored copy
         {MsgAnswer::No, "", false},         // the changes and the locations made for them go
     };
     for (const auto& k : cases) {
@@ -121,7 +122,7 @@ TEST_F(SheetCommands, CleanAsksAboutUnsavedChanges)
         command("clean");
 
         EXPECT_EQ(items(), k.linesAfter);
-        EXPECT_EQ(stored(), "");
+        EXPECT_EQ(stored().contains("1001"), !k.linesAfter.isEmpty());
         EXPECT_FALSE(sheet().fillInCount());
         EXPECT_EQ(company.scalar(QStringLiteral("select count(*) from c..varelokasjon where id = %1").arg(location)).toInt(),
                   k.locationKept ? 1 : 0);

@@ -1,4 +1,5 @@
 #include "tests/fixtures/CountSheetFixture.h"
+#include "tests/fixtures/StoredSheet.h"
 
 #include "component/doublecount/DoubleCount.h"
 #include "host/settings/SettingsStore.h"
@@ -121,8 +122,10 @@ TEST_F(SheetSettings, AStoredCountDateComesBackOnlyWhenItIsACountDate)
         open();
         line(1, "1001", "5");
         sheet().p_StoreSheet();
-        write("qTally", sheet().storedSheetSection(), "CountDate", c.stored);
-        write("qTally", sheet().storedSheetSection(), "CountTimeOfDay", "1");
+        host::sheetstore::StoredSheet stored = fixtures::storedSheet(us());
+        stored.countDate = c.stored;
+        stored.countTime = "1";
+        fixtures::storeSheet(us(), stored);
 
         open();
         EXPECT_EQ(sheet().lines().RowCount(), 1) << c.stored;
