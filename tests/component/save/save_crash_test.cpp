@@ -6,6 +6,7 @@
 #include "host/session/Session.h"
 #include "tests/fixtures/ScriptedHostObjects.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/StoredSheet.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -113,12 +114,15 @@ protected:
         for (const QVariantList& r : fresh.rows)
             put("-1", {r[0].toString(), storageId, locationId, Amount::fromUnits(3)});
         m_sheetText = sheet.lines().text();
-        m_section = sheet.storedSheetSection();
     }
 
-    // The stored sheet as an older version's save left it before being
-    // killed: each run's company takes it over from the settings.
-    void storeSheet() { host::settings::SettingsStore().write("qTally", m_section, "ListData", m_sheetText); }
+    // The stored sheet as a save left it before being killed, for each
+    // run's company.
+    void storeSheet(const QString& company)
+    {
+        host::Session us(host::db::openDatabase(company));
+        fixtures::storeSheetText(us, m_sheetText);
+    }
 
     qint64 postedSoFar(const QString& company)
     {
@@ -155,7 +159,6 @@ protected:
         EXPECT_EQ(wrongStock, 0) << "lines whose book stock is not their count";
         EXPECT_EQ(notOnce, 0) << "lines not posted exactly once";
         EXPECT_EQ(posted, qint64(m_lines.size()));
-        EXPECT_EQ(host::settings::SettingsStore().read("qTally", m_section, "ListData"), "");
         const host::sheetstore::SheetOwner owner{us.database().identity(), us.getprop("client_number", "0").toString()};
         EXPECT_TRUE(host::sheetstore::SheetStore().load(owner).lines.isEmpty());
     }
@@ -165,7 +168,6 @@ protected:
     QByteArray m_oldData;
     QString m_pristine;
     QString m_sheetText;
-    QString m_section;
     qint64 m_firstNewLine = 0;
     std::vector<Line> m_lines;
 };
@@ -188,7 +190,7 @@ TEST_F(SaveCrash, AKilledSaveIsFinishedByTheNextStartWithoutPostingALineTwiceOrL
         SCOPED_TRACE("run " + std::to_string(attempt));
         const QString company = m_dir.filePath(QStringLiteral("run%1.sqlite").arg(attempt));
         ASSERT_TRUE(QFile::copy(m_pristine, company));
-        storeSheet();
+        storeSheet(company);
 
         QProcess first;
         QElapsedTimer timer;
