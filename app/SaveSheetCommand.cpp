@@ -21,10 +21,7 @@ int runSaveSheet(const app::Arguments& args)
     if (lines == 0)
         return 0;
     app::printCountMoment(sheet);
-    {
-        const app::SaveInterruptNotice notice(sheet);
-        sheet.Save();
-    }
+    app::saveTellingWhereCtrlCStopped(sheet);
     // The stored copy follows the sheet: what a failed save did not post
     // stays, what was posted marked, for the next savesheet to finish.
     sheet.p_StoreSheet();

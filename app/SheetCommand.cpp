@@ -52,10 +52,7 @@ int storeOrSave(component::frmCount& sheet, bool save, int taken)
         sheet.p_StoreSheet();
         return taken;
     }
-    {
-        const SaveInterruptNotice notice(sheet);
-        sheet.Save();
-    }
+    saveTellingWhereCtrlCStopped(sheet);
     if (!sheet.lines().isEmpty())
         sheet.p_StoreSheet();
     return sheet.lastError().isEmpty() ? taken : NotTaken;

@@ -120,10 +120,7 @@ int runZeroCount(const ZeroCountOptions& options)
     }
     if (lines == 0)
         return 0;
-    {
-        const app::SaveInterruptNotice notice(sheet);
-        sheet.Save();
-    }
+    app::saveTellingWhereCtrlCStopped(sheet);
     sheet.p_StoreSheet();
     if (!sheet.lastError().isEmpty())
         return 1;

@@ -56,9 +56,7 @@ protected:
     QString interruptWhilePosting(const QStringList& args)
     {
         QProcess save;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("STORAGECOUNT_CONFIG_DIR", settings.path());
-        save.setProcessEnvironment(environment);
+        save.setProcessEnvironment(storagecount.environment());
         save.start(QStringLiteral(STORAGECOUNT_EXE), args + QStringList{"--db", company.path()});
         EXPECT_TRUE(save.waitForStarted());
         QElapsedTimer waited;
@@ -74,7 +72,9 @@ protected:
         }
         EXPECT_TRUE(interrupted) << "the save ended before it could be interrupted";
         EXPECT_TRUE(save.waitForFinished(60000));
-        EXPECT_EQ(save.exitStatus(), QProcess::CrashExit) << "ended as Ctrl-C ends it";
+        EXPECT_EQ(save.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(save.exitCode(), 130) << "the shell's code for Ctrl-C";
+        EXPECT_TRUE(QString::fromUtf8(save.readAllStandardError()).contains(QString::fromUtf8("Avbrutt med Ctrl-C")));
         return QString::fromUtf8(save.readAllStandardOutput());
     }
 

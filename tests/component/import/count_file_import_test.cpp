@@ -147,7 +147,7 @@ TEST_F(CountFileImport, LogsAreKeptInTheLogFolderAndOldOnesRemoved)
         earlier.flush();
         earlier.setFileTime(i == 3 ? now.addDays(-40) : now.addSecs(-3600 * (i + 1)), QFileDevice::FileModificationTime);
     }
-    const ImportOutcome outcome = import("no_position.csv");
+    const ImportOutcome outcome = import("unknown_storage_id.csv");
     EXPECT_EQ(QFileInfo(outcome.logPath).absolutePath(), QDir(logs.importLogPath()).absolutePath());
     EXPECT_TRUE(QDir(temp.path()).entryList({"Qel_*"}, QDir::Files).isEmpty());
     QStringList kept = logFiles();
