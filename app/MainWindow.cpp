@@ -63,6 +63,7 @@ int runDesktop(const QString& companyTarget, const QString& userName, const QStr
     }
 
     gui::QtUi ui;
+    ui.setUnattended(!screenshot.isEmpty());
     gui::registerGuiObjects(*session, ui);
     component::registerHelpLibrary(*session, ui);
 

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <QUrl>
 
 namespace gui {
@@ -72,6 +73,15 @@ QWidget* QtUi::dialogParent() const
 
 MsgAnswer QtUi::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
+    if (m_unattended) {
+        QTextStream(stderr) << "[" << title << "] " << text << Qt::endl;
+        switch (buttons) {
+        case MsgButtons::OK: return MsgAnswer::OK;
+        case MsgButtons::YesNo: return MsgAnswer::No;
+        case MsgButtons::OKCancel:
+        case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
+        }
+    }
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
     switch (icon) {
     case MsgIcon::None: break;

@@ -37,6 +37,10 @@ public:
 
     // The view showing the form, if any.
     FormView* viewOf(const component::Form& form) const;
+    // A scripted run has nobody at the screen: a message is written to the
+    // error output and answered with the choice that changes nothing
+    // (Cancel, or No, or OK), so the sheet and its stored copy stay as they are.
+    void setUnattended(bool unattended) { m_unattended = unattended; }
 
 private:
     FormView* makeView(component::Form& form, component::Form* owner);
@@ -49,6 +53,7 @@ private:
     // reach back into it.
     QObject m_viewsGuard;
     bool m_busy = false;
+    bool m_unattended = false;
 };
 
 } // namespace gui

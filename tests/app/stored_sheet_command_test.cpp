@@ -4,6 +4,8 @@
 #include "tests/fixtures/StoredSheet.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -63,6 +65,25 @@ TEST_F(StoredSheetCommand, TwoCompaniesOfOneNumberKeepTheirOwnSheets)
     EXPECT_TRUE(savedA.out.startsWith("Lagret telleark: 2 linjer")) << savedA.out.toStdString();
     EXPECT_EQ(company.innMinusUt(1), host::Amount::fromUnits(5));
     EXPECT_EQ(company.innMinusUt(3), host::Amount::fromUnits(-6));
+}
+
+// A scripted window (a screenshot) has nobody to answer the question of
+// closing over a restored sheet: it ends at once, and the sheet stays stored.
+TEST_F(StoredSheetCommand, AScreenshotOverAStoredSheetEndsAndKeepsIt)
+{
+    ASSERT_EQ(import(storagecount, file("a.csv", "1001;A-01;5;1\n2001;B-01;2;1\n")).exitCode, 0);
+    const QString stored = fixtures::storedSheetText(company.us(), settings.path());
+    ASSERT_FALSE(stored.isEmpty());
+    QProcessEnvironment environment = storagecount.environment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString picture = files.filePath("bilde.png");
+    QProcess window;
+    window.setProcessEnvironment(environment);
+    window.start(QStringLiteral(STORAGECOUNT_EXE), {"--db", company.path(), "--screenshot", picture});
+    ASSERT_TRUE(window.waitForFinished(30000)) << "left waiting on a question";
+    EXPECT_EQ(window.exitCode(), 0) << window.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(picture));
+    EXPECT_EQ(fixtures::storedSheetText(company.us(), settings.path()), stored);
 }
 
 // A stored sheet that cannot be written is the command's failure, and the
