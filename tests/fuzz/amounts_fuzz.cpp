@@ -1,8 +1,8 @@
 // Counts as users type them and files carry them: the typed-count reader,
 // the forgiving conversions and the arithmetic a count goes through (unit
 // factor, difference to the book stock). A count that reads must read back
-// the same from its own text; arithmetic past the range is an error, never
-// a wrapped figure.
+// the same from its own text, a figure below zero is never read as a count;
+// arithmetic past the range is an error, never a wrapped figure.
 #include "FuzzInput.h"
 
 #include "component/common/SubMini.h"
@@ -18,7 +18,9 @@ namespace {
 void checkRoundTrip(const host::Amount& amount)
 {
     const std::optional<host::Amount> again = component::ReadTypedCount(amount.toString());
-    if (!again || *again != amount)
+    const bool readsBack = again && *again == amount;
+    const bool refused = !again;
+    if (amount < host::Amount() ? !refused : !readsBack)
         std::abort();
 }
 
