@@ -84,7 +84,7 @@ int runFetch(const FetchOptions& o)
         choice.Group = component::FilterGroupList(*groups, o.choice.Group, o.subgroups);
     }
     const FilterOutcome outcome =
-        sheet.p_FilterCommand([&](component::frmCount&) { return std::optional<FilterChoice>(choice); });
+        sheet.p_FilterCommand([&](component::SheetContext&) { return std::optional<FilterChoice>(choice); });
     if (outcome != FilterOutcome::Fetched)
         return NotTaken; // the sheet said why
 

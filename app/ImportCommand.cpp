@@ -7,6 +7,7 @@
 #include "component/doublecount/DoubleCount.h"
 #include "component/import/FileReader.h"
 #include "component/import/frmRead.h"
+#include "component/import/ImportLog.h"
 #include "component/sheet/frmCount.h"
 
 #include <limits>
@@ -162,7 +163,7 @@ int runImport(const ImportOptions& o)
     if (o.baseUnits)
         sheet.p_SetIsImportCountInBaseAmount(true);
     // Nobody is there to answer the double-count dialog.
-    if (component::ToAmount(sheet.txtdager.Text()) > host::Amount() && !sheet.doubleCount()->IsInSilentMode())
+    if (component::ToAmount(sheet.txtdager.Text()) > host::Amount() && !sheet.doubleCount().IsInSilentMode())
         throw app::UsageError(QStringLiteral("En dobbelttelling ville spørre brukeren; oppgi --double-count merge, new "
                                              "eller old (eller --warning-days 0)"));
 

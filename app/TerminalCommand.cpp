@@ -3,6 +3,7 @@
 #include "app/SheetCommand.h"
 
 #include "component/doublecount/DoubleCount.h"
+#include "component/import/HandTerminalImport.h"
 #include "component/import/TerminalAnswers.h"
 #include "component/sheet/frmCount.h"
 #include "host/session/Session.h"
@@ -51,7 +52,7 @@ TerminalOptions terminalOptions(const app::Arguments& args)
 component::TerminalAnswers answersOf(const TerminalOptions& o, bool& duplicatesUnanswered)
 {
     component::TerminalAnswers answers;
-    answers.duplicates = [&o, &duplicatesUnanswered](component::frmCount&) {
+    answers.duplicates = [&o, &duplicatesUnanswered](component::SheetContext&) {
         if (o.duplicates == QLatin1String("merge"))
             return MsgAnswer::Yes;
         if (o.duplicates == QLatin1String("last"))
@@ -59,8 +60,8 @@ component::TerminalAnswers answersOf(const TerminalOptions& o, bool& duplicatesU
         duplicatesUnanswered = true;
         return MsgAnswer::Cancel;
     };
-    answers.storage = [&o](component::frmCount& sheet) {
-        return o.storage > 0 ? o.storage : sheet.p_ChooseTerminalStorage();
+    answers.storage = [&o](component::SheetContext& sheet) {
+        return o.storage > 0 ? o.storage : component::ChooseTerminalStorage(sheet);
     };
     return answers;
 }
@@ -84,7 +85,7 @@ int runTerminal(const TerminalOptions& o)
     if (!o.doubleCount.isEmpty())
         sheet.p_SetDoubleCountHandling(o.doubleCount);
     // Every count from the terminal is checked against the session's counts.
-    if (!sheet.doubleCount()->IsInSilentMode())
+    if (!sheet.doubleCount().IsInSilentMode())
         throw app::UsageError(QStringLiteral("En dobbelttelling ville spørre brukeren; oppgi --double-count merge, new "
                                              "eller old"));
 

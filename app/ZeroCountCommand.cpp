@@ -8,6 +8,7 @@
 #include "component/common/SubMini.h"
 #include "component/save/CountSave.h"
 #include "component/sheet/frmCount.h"
+#include "component/zerocount/ZeroCount.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 
@@ -103,7 +104,7 @@ int runZeroCount(const ZeroCountOptions& options)
         throw host::Error(
             QStringLiteral("Tellearket har allerede %1 linjer; lagre eller rens det først").arg(sheet.lines().RowCount()));
 
-    const component::ZeroCountDialog chosen = [&options](component::frmCount&) { return std::optional(options.choice); };
+    const component::ZeroCountDialog chosen = [&options](component::SheetContext&) { return std::optional(options.choice); };
     sheet.p_nulltelling(chosen);
     if (hasMessage(console.ui(), QStringLiteral("Errstep: ")))
         return 1;

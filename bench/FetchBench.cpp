@@ -88,7 +88,7 @@ std::vector<bench::Figure> measureFetch(const QString& company, int n, int runs)
         [&] {
             QElapsedTimer timer;
             timer.start();
-            if (sheet.p_FilterCommand([&](component::frmCount&) { return std::optional<FilterChoice>(choice); })
+            if (sheet.p_FilterCommand([&](component::SheetContext&) { return std::optional<FilterChoice>(choice); })
                 != component::FilterOutcome::Fetched)
                 throw host::Error(QStringLiteral("Hentingen ble avvist"));
             const double seconds = timer.nsecsElapsed() / 1e9;

@@ -1,15 +1,16 @@
 #include "app/ConsoleSheet.h"
 #include "bench/BareDriver.h"
 #include "bench/Bench.h"
-#include "bench/SheetOnCopy.h"
 #include "bench/ImportLookups.h"
+#include "bench/SheetOnCopy.h"
+#include "component/import/ImportLog.h"
 #include "component/import/TerminalAnswers.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
-#include "host/terminal/TerminalSettings.h"
 #include "host/terminal/qHandTerminal.h"
+#include "host/terminal/TerminalSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,8 +72,8 @@ std::vector<bench::Figure> measureTerminal(const QString& company, int n)
     const double fetchSeconds = timer.nsecsElapsed() / 1e9;
 
     component::TerminalAnswers answers;
-    answers.duplicates = [](component::frmCount&) { return component::MsgAnswer::Yes; };
-    answers.storage = [](component::frmCount&) { return qint32(0); };
+    answers.duplicates = [](component::SheetContext&) { return component::MsgAnswer::Yes; };
+    answers.storage = [](component::SheetContext&) { return qint32(0); };
     timer.restart();
     std::clock_t cpu = std::clock();
     const component::ImportOutcome outcome = sheet.p_HandTerminal(answers);

@@ -3,6 +3,7 @@
 #include "bench/Bench.h"
 #include "bench/SheetOnCopy.h"
 #include "component/sheet/frmCount.h"
+#include "component/zerocount/ZeroCount.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 
@@ -69,7 +70,7 @@ std::vector<bench::Figure> measureZeroCount(const QString& company, int lines)
         choice.fromDate = dateText(c.from);
         choice.countDate = dateText(c.to);
         chooseSelection(us, lines, choice);
-        const component::ZeroCountDialog chosen = [&choice](component::frmCount&) { return std::optional(choice); };
+        const component::ZeroCountDialog chosen = [&choice](component::SheetContext&) { return std::optional(choice); };
         const ZeroCountStatement statement = sheet.p_ZeroCountStatement(choice);
 
         const host::db::SqlDialect::Statement select = us.hostDb().dialect().rewrite(statement.select);

@@ -2,15 +2,15 @@
 
 #include "component/common/Ui.h"
 #include "component/filter/frmFilter.h"
-#include "component/sheet/frmCount.h"
+#include "component/sheet/SheetContext.h"
 
 namespace component {
 
-std::optional<FilterChoice> AskFilterChoice(frmCount& sheet)
+std::optional<FilterChoice> AskFilterChoice(SheetContext& sheet)
 {
     frmFilter dialog(sheet.ui());
     dialog.setUs(sheet.us());
-    sheet.ui().showModal(dialog, &sheet);
+    sheet.ui().showModal(dialog, &sheet.form());
     if (dialog.Canceled)
         return std::nullopt;
     return FilterChoice{dialog.Storage,     dialog.FromLocationStr, dialog.ToLocationStr,  dialog.Group(),

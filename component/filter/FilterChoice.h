@@ -5,7 +5,7 @@
 
 namespace component {
 
-class frmCount;
+class SheetContext;
 
 // What the filter dialog hands the count sheet after OK: one storage, the
 // names of a location range (both "" for none), the item-group list for the
@@ -22,10 +22,10 @@ struct FilterChoice {
 };
 
 // Asks the user for a selection, modal over the sheet; none when cancelled.
-using FilterDialog = std::function<std::optional<FilterChoice>(frmCount&)>;
+using FilterDialog = std::function<std::optional<FilterChoice>(SheetContext&)>;
 
 // The filter dialog of the sheet.
-std::optional<FilterChoice> AskFilterChoice(frmCount& sheet);
+std::optional<FilterChoice> AskFilterChoice(SheetContext& sheet);
 
 // How a filter command ended.
 enum class FilterOutcome {

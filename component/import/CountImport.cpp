@@ -4,16 +4,20 @@
 #include "component/common/SubMini.h"
 #include "component/common/TypedCount.h"
 #include "component/common/Ui.h"
+#include "component/common/Grid.h"
 #include "component/common/frmBuzy.h"
 #include "component/doublecount/DoubleCount.h"
 #include "component/import/ImportLog.h"
-#include "component/save/CountLock.h"
-#include "component/sheet/frmCount.h"
+#include "component/import/ItemPositions.h"
+#include "component/save/SheetLock.h"
+#include "component/sheet/SheetContext.h"
+#include "component/sheet/SheetLines.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
 #include "host/stock/qf_lagerh.h"
 #include "host/stock/qf_vare.h"
+#include "host/stock/qf_lagerAdm.h"
 #include "host/stock/storageC.h"
 
 #include <limits>
@@ -36,10 +40,10 @@ constexpr qsizetype MaxRememberedNames = 4096;
 qint32 wholeNumber(const QString& text) { return qint32(ToAmount(text).truncated()); }
 } // namespace
 
-CountImport::CountImport(frmCount& sheet, ImportLog& log, frmBuzy& progress, ImportRules rules)
+CountImport::CountImport(SheetContext& sheet, ImportLog& log, frmBuzy& progress, ImportRules rules)
     : m_sheet(sheet), m_log(log), m_progress(progress), m_rules(std::move(rules))
 {
-    m_lock = m_sheet.p_HoldCountLock(m_rules.lockDescription, RoutineName);
+    m_lock = m_sheet.lock().hold(m_rules.lockDescription, RoutineName);
     m_historic = m_sheet.p_IsHistoricCount();
 }
 
@@ -83,7 +87,7 @@ bool ImportRow::isBlank() const
 void CountImport::Row(int line, int percent, ImportRow row)
 {
     m_progress.setPercent(percent);
-    m_sheet.p_CheckLockPause(line, m_progress, m_rules.lockDescription, m_rules.caption, m_rules.firstLine);
+    m_sheet.lock().checkPause(line, m_progress, m_rules.lockDescription, m_rules.caption, m_rules.firstLine);
     if (row.isBlank()) {
         m_log.Pass();
         return;
@@ -93,11 +97,11 @@ void CountImport::Row(int line, int percent, ImportRow row)
     place.storageGiven = row.storage;
     place.storage = p_ResolveStorage(row);
     bool taken = false;
-    const int linesBefore = m_sheet.m_Lines.RowCount();
+    const int linesBefore = m_sheet.lines().RowCount();
     // The row that failed leaves no half-made line for a save to post.
     auto dropHalfMadeLine = [&] {
-        if (m_sheet.m_Lines.RowCount() > linesBefore)
-            m_sheet.m_Lines.clearRow(linesBefore + 1);
+        if (m_sheet.lines().RowCount() > linesBefore)
+            m_sheet.lines().clearRow(linesBefore + 1);
     };
     try {
         Amount quantity;
@@ -122,7 +126,7 @@ void CountImport::p_RefuseOverflow(int line, const ImportRow& row, const QString
 {
     // A double-count dialog lets the lock go; the rows after this one need it.
     if (!m_lock)
-        m_lock = m_sheet.p_HoldCountLock(m_rules.lockDescription, RoutineName);
+        m_lock = m_sheet.lock().hold(m_rules.lockDescription, RoutineName);
     m_log.Add(line, ImportLog::CountTooLarge(row.quantity, description));
 }
 
@@ -156,7 +160,7 @@ QString CountImport::p_StorageIdOfName(const QString& name)
         return *known;
     // The quoting would drop a control character and find another storage's name.
     const QString id = host::db::quotesWhole(name)
-        ? m_sheet.m_us->db()
+        ? m_sheet.us()->db()
               .getsql(QStringLiteral("select id as it from c..lager where navn = ") + quoteText(name), QStringLiteral("it"),
                       QString())
               .toString()
@@ -186,7 +190,7 @@ bool CountImport::p_FindItem(int line, ImportRow& row)
         return false;
     }
     // The item found is the library's current item.
-    const host::qf_varelib::qf_vare& items = *m_sheet.m_Vare;
+    const host::qf_varelib::qf_vare& items = m_sheet.itemLibrary();
     m_log.BeginFound(line, p_Where(line, row), row.item, items.GetPropertyOnCurrent(QStringLiteral("varenavn1")), row.quantity);
     row.item = items.GetPropertyOnCurrent(QStringLiteral("varenr"));
     return true;
@@ -209,8 +213,8 @@ bool CountImport::p_ReadCount(int line, const ImportRow& row, Amount& quantity)
 
 bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
 {
-    host::Session& us = *m_sheet.m_us;
-    if (!m_sheet.m_Storage->p_hasStorage(row.item)) {
+    host::Session& us = *m_sheet.us();
+    if (!m_sheet.stockLibrary().p_hasStorage(row.item)) {
         m_log.Add(line, ImportLog::NotStockItem());
         return false;
     }
@@ -243,7 +247,7 @@ bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
     if (storageId > 0) {
         place.storageName = p_StorageName(storageId).value_or(QString());
         if (m_rules.selectLocation && row.location.isEmpty() && ToLong(place.locationId) == 0)
-            row.location = m_sheet.p_SelectHTLocation(row.item, storageId, place.locationId);
+            row.location = FirstLocationOfItem(m_sheet, row.item, storageId, place.locationId);
     }
     return true;
 }
@@ -255,7 +259,7 @@ std::optional<QString> CountImport::p_StorageName(qint32 storageId)
     if (known != m_storageNames.constEnd())
         return *known;
     // The id comes along so that a storage without a name is still one.
-    const TextTable found(m_sheet.m_us->stdlib().runcomboquery(QStringLiteral(";;select ID, Navn from c..Lager where ID = ")
+    const TextTable found(m_sheet.us()->stdlib().runcomboquery(QStringLiteral(";;select ID, Navn from c..Lager where ID = ")
                                                                + numberLiteral(qint64(storageId))));
     const std::optional<QString> name = found.RowCount() > 0 ? std::optional(found.TextArray(2, 1)) : std::nullopt;
     // A file of made-up ids must not grow the memory.
@@ -266,29 +270,29 @@ std::optional<QString> CountImport::p_StorageName(qint32 storageId)
 
 bool CountImport::p_AddLine(int line, ImportRow& row, Amount quantity, Place& place)
 {
-    frmCount& s = m_sheet;
+    SheetContext& s = m_sheet;
     // The grid's rows are 16-bit: the rest of the file is refused, not overflowed.
-    if (s.m_Lines.RowCount() >= SheetLines::MaxLines) {
+    if (s.lines().RowCount() >= SheetLines::MaxLines) {
         m_log.Add(line, ImportLog::SheetFull(SheetLines::MaxLines));
         return false;
     }
-    const int sheetRow = s.p_AddCountLine(wholeNumber(row.storage), place.storageName, wholeNumber(place.locationId),
-                                          row.location, quantity, 0);
+    const int sheetRow = addCountLine(wholeNumber(row.storage), place.storageName, wholeNumber(place.locationId),
+                                      row.location, quantity);
     // The line holds the count in base units from here on, as earlier count lines do.
-    QString count = s.cell(sheetRow, s.m_Lines.col().count);
+    QString count = s.lines().cell(sheetRow, s.lines().col().count);
     if (!m_rules.doubleCountWindow.isEmpty())
         p_CheckDoubleCount(sheetRow, row, place, count);
     if (!p_EnsurePosition(line, sheetRow, row.item))
         return false;
 
-    s.m_Lines.setCountAndDiffer(sheetRow, count, s.m_Lines.bookStock(sheetRow, *s.m_Storage, m_historic, s.m_CountMoment));
+    s.lines().setCountAndDiffer(sheetRow, count, s.lines().bookStock(sheetRow, s.stockLibrary(), m_historic, s.countMoment()));
     if (s.lcReg().Rows() <= sheetRow)
         s.lcReg().setRows(sheetRow + 1);
     const int kept = p_MergeSamePosition(sheetRow);
     if (kept != sheetRow)
         m_merged << QStringLiteral("Rad %1: ").arg(line) + s.p_MergedCountText(kept);
     s.lcReg().setRow(kept);
-    s.m_IsDirty = true;
+    s.setDirty(true);
     return true;
 }
 
@@ -296,7 +300,7 @@ int CountImport::p_MergeSamePosition(int sheetRow)
 {
     // The lines of the sheet by position, read once: a line this import adds
     // is the last one, so merging it away moves no other line.
-    const SheetLines& lines = m_sheet.m_Lines;
+    const SheetLines& lines = m_sheet.lines();
     if (!m_positionsRead) {
         for (int row = 1; row < sheetRow; ++row)
             if (const QString key = lines.positionKey(row); !key.isEmpty() && !m_positions.contains(key))
@@ -316,9 +320,9 @@ int CountImport::p_MergeSamePosition(int sheetRow)
 
 void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count)
 {
-    frmCount& s = m_sheet;
-    const auto& c = s.m_Lines.col();
-    const qint32 stockId = ToLong(s.cell(sheetRow, SheetLines::StockIdColumn));
+    SheetContext& s = m_sheet;
+    const auto& c = s.lines().col();
+    const qint32 stockId = s.lines().id(sheetRow, SheetLines::StockIdColumn);
     const QString sql = stockId != 0
         ? QStringLiteral("select max(id) as it from c..leveringslinje where varenr = ") + quoteText(row.item)
             + QStringLiteral(" and varelagerid = ") + numberLiteral(qint64(stockId)) + QStringLiteral(" and ")
@@ -328,11 +332,11 @@ void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place,
             + quoteText(row.item) + QStringLiteral(" and i.lokasjonid = ")
             + numberLiteral(qint64(ToLong(place.locationId))) + QStringLiteral(" and ") + m_rules.doubleCountWindow
             + CountLineKinds;
-    const qint32 earlier = ToLong(s.m_us->db().getsql(sql, QStringLiteral("it"), -1));
+    const qint32 earlier = ToLong(s.us()->db().getsql(sql, QStringLiteral("it"), -1));
     if (earlier <= 0)
         return;
 
-    DoubleCount& doubleCount = *s.m_DoubleCount;
+    DoubleCount& doubleCount = s.doubleCount();
     // The user answers without the lock: posting must not wait for the dialog.
     const bool asks = !doubleCount.IsInSilentMode();
     if (asks)
@@ -343,56 +347,124 @@ void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place,
         throw host::Error(800, QStringLiteral("Feil under aktivering av dialog for dobbeltelling. ") + doubleCount.m_error);
     if (asks) {
         s.p_SetDoubleCountHandling(doubleCount.SelectedOption());
-        m_lock = s.p_HoldCountLock(m_rules.lockDescription, RoutineName);
+        m_lock = s.lock().hold(m_rules.lockDescription, RoutineName);
     }
-    s.p_CheckLockPause(0, m_progress, m_rules.lockDescription, m_rules.caption);
+    s.lock().checkPause(0, m_progress, m_rules.lockDescription, m_rules.caption);
 
     count = doubleCount.RAntall();
     QString storageId = doubleCount.RLagerID();
     if (storageId.isEmpty())
         return;
-    const QString before = s.cell(sheetRow, c.storage_id) + QLatin1Char('/') + s.cell(sheetRow, c.location_id);
+    const QString before = s.lines().cell(sheetRow, c.storage_id) + QLatin1Char('/') + s.lines().cell(sheetRow, c.location_id);
     if (storageId != QLatin1String("0")) {
         row.storage = storageId;
         place.storageName = doubleCount.RLager();
-        s.setCell(sheetRow, c.storage_id, storageId);
-        s.setCell(sheetRow, c.storage, place.storageName);
+        s.lines().setCell(sheetRow, c.storage_id, storageId);
+        s.lines().setCell(sheetRow, c.storage, place.storageName);
     }
     const QString locationId = doubleCount.RLokasjonID();
     if (!locationId.isEmpty() && locationId != QLatin1String("0")) {
         place.locationId = locationId;
         row.location = doubleCount.RLokasjon();
-        s.setCell(sheetRow, c.location_id, locationId);
-        s.setCell(sheetRow, c.location, row.location);
+        s.lines().setCell(sheetRow, c.location_id, locationId);
+        s.lines().setCell(sheetRow, c.location, row.location);
     }
     // Moved to another place: the figures and position are that place's.
-    if (s.cell(sheetRow, c.storage_id) + QLatin1Char('/') + s.cell(sheetRow, c.location_id) != before)
+    if (s.lines().cell(sheetRow, c.storage_id) + QLatin1Char('/') + s.lines().cell(sheetRow, c.location_id) != before)
         s.p_FillStockFigures(sheetRow, true);
 }
 
 bool CountImport::p_EnsurePosition(int line, int sheetRow, const QString& item)
 {
-    frmCount& s = m_sheet;
-    const auto& c = s.m_Lines.col();
-    if (ToAmount(s.cell(sheetRow, SheetLines::StockIdColumn)) > Amount())
+    SheetContext& s = m_sheet;
+    const auto& c = s.lines().col();
+    if (s.lines().amount(sheetRow, SheetLines::StockIdColumn) > Amount())
         return true;
     if (!m_lagerh)
-        m_lagerh = s.m_us->create<host::qf_lager::qf_lagerh>(QStringLiteral("qf_lager.qf_lagerh"));
-    if (m_lagerh->CreateStorageLocation(item, ToAmount(s.cell(sheetRow, c.storage_id)),
-                                        ToAmount(s.cell(sheetRow, c.location_id)))
+        m_lagerh = s.us()->create<host::qf_lager::qf_lagerh>(QStringLiteral("qf_lager.qf_lagerh"));
+    if (m_lagerh->CreateStorageLocation(item, s.lines().amount(sheetRow, c.storage_id),
+                                        s.lines().amount(sheetRow, c.location_id))
         > 0)
         s.p_FillStockFigures(sheetRow, true);
-    if (ToAmount(s.cell(sheetRow, SheetLines::StockIdColumn)) > Amount())
+    if (s.lines().amount(sheetRow, SheetLines::StockIdColumn) > Amount())
         return true;
 
     // A line whose position cannot be made could never be saved: it goes.
-    const QString storage = s.cell(sheetRow, c.storage);
-    const QString location = s.cell(sheetRow, c.location);
-    s.m_Lines.clearRow(sheetRow);
-    const int other = s.m_Lines.findRow(item, 1, c.ident);
+    const QString storage = s.lines().cell(sheetRow, c.storage);
+    const QString location = s.lines().cell(sheetRow, c.location);
+    s.lines().clearRow(sheetRow);
+    const int other = s.lines().findRow(item, 1, c.ident);
     m_log.Add(line, other > 0 && other != sheetRow ? ImportLog::AlreadyCounted(item, storage, location, other)
                                                    : ImportLog::CannotCreatePosition(item, storage, location));
     return false;
+}
+
+int CountImport::addCountLine(qint32 storageId, const QString& storageName, qint32 locationId,
+                              const QString& locationName, Amount quantity)
+{
+    SheetContext& s = m_sheet;
+    SheetLines& lines = s.lines();
+    const auto& c = lines.col();
+    const host::qf_varelib::qf_vare& items = s.itemLibrary();
+    const QString item = items.GetPropertyOnCurrent(QStringLiteral("varenr"));
+    if (item.trimmed().isEmpty())
+        throw host::Error(
+            QStringLiteral("Kan ikke legge til vare. Varenummer ble ikke funnet i objektet som holder vareinformasjon"));
+    const int row = lines.append();
+    lines.setCell(row, c.ident, item);
+    lines.setCell(row, c.itemname, items.GetPropertyOnCurrent(QStringLiteral("varenavn1")));
+
+    if (storageId <= 0) {
+        TextTable storages;
+        if (const auto only = defaultStorage()) {
+            lines.setCell(row, c.storage_id, QString::number(only->first));
+            lines.setCell(row, c.storage, only->second);
+        } else if (s.p_GetItemStorages(storages, item); storages.RowCount() == 1) {
+            lines.setCell(row, c.storage_id, storages.TextArray(1, 1));
+            lines.setCell(row, c.storage, storages.TextArray(2, 1));
+        }
+    } else {
+        lines.setCell(row, c.storage_id, QString::number(storageId));
+        lines.setCell(row, c.storage, storageName);
+        if (locationId > 0) {
+            lines.setCell(row, c.location_id, QString::number(locationId));
+            lines.setCell(row, c.location, locationName);
+        }
+    }
+    if (lines.amount(row, c.storage_id) > Amount() && lines.cell(row, c.location_id).isEmpty()) {
+        TextTable locations;
+        s.p_GetItemLocations(locations, lines.id(row, c.storage_id), item);
+        if (locations.RowCount() == 1) {
+            lines.setCell(row, c.location_id, locations.TextArray(1, 1));
+            lines.setCell(row, c.location, locations.TextArray(2, 1));
+        }
+    }
+    s.p_FillStockFigures(row, true);
+
+    Amount factor = ToAmount(items.GetPropertyOnCurrent(QStringLiteral("omregningsfaktor")));
+    if (factor == Amount())
+        factor = Amount::fromUnits(1);
+    lines.setCell(row, c.unit, items.GetPropertyOnCurrent(QStringLiteral("enhet")));
+    lines.setCell(row, c.UnitConversionFactor, factor.toString());
+    lines.setCell(row, c.baseUnit, items.GetPropertyOnCurrent(QStringLiteral("base_unit")));
+    lines.setCell(row, c.count, (s.isCountInBaseAmount() ? quantity : quantity * factor).toString());
+    lines.forgetFilledOut(row);
+    return row;
+}
+
+std::optional<std::pair<qint32, QString>> CountImport::defaultStorage()
+{
+    if (!m_defaultStorage) {
+        TextTable storages;
+        storages.SetContents(m_sheet.storageAdmin().getlist());
+        storages.DeleteRow(1);
+        m_defaultStorage = storages.RowCount() == 1
+            ? std::pair(ToLong(storages.TextArray(1, 1)), storages.TextArray(2, 1))
+            : std::pair(qint32(-1), QString());
+    }
+    if (m_defaultStorage->first < 0)
+        return std::nullopt;
+    return m_defaultStorage;
 }
 
 } // namespace component

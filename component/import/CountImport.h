@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace host::qf_lager {
 class qf_lagerh;
@@ -13,7 +14,7 @@ class qf_lagerh;
 
 namespace component {
 
-class frmCount;
+class SheetContext;
 class frmBuzy;
 class ImportLog;
 class CountLockHold;
@@ -65,7 +66,7 @@ struct ImportRules {
 //   import.End();      // then the summary and log as p_ImportCountFile does
 class CountImport {
 public:
-    CountImport(frmCount& sheet, ImportLog& log, frmBuzy& progress, ImportRules rules);
+    CountImport(SheetContext& sheet, ImportLog& log, frmBuzy& progress, ImportRules rules);
     ~CountImport();
     CountImport(const CountImport&) = delete;
     CountImport& operator=(const CountImport&) = delete;
@@ -111,13 +112,22 @@ private:
     void p_RefuseOverflow(int line, const ImportRow& row, const QString& description);
     // The resolved count of a double count, else the count as it stands.
     void p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place, QString& count);
+    // A new line after the sheet's lines, filled from the item library's
+    // current item, its storage and location (the given ones, else the only
+    // one there is) and stock figures; the count is the quantity in the
+    // item's unit, converted to base units unless the imports take base
+    // units. The line's row.
+    int addCountLine(qint32 storageId, const QString& storageName, qint32 locationId, const QString& locationName,
+                     host::Amount quantity);
+    // The company's only storage, asked once; none when it has none or several.
+    std::optional<std::pair<qint32, QString>> defaultStorage();
     // The line's stock position, created when missing; false when it cannot be.
     bool p_EnsurePosition(int line, int sheetRow, const QString& item);
     // The new line added to the line that holds its position already; the
     // row its count stands on.
     int p_MergeSamePosition(int sheetRow);
 
-    frmCount& m_sheet;
+    SheetContext& m_sheet;
     ImportLog& m_log;
     frmBuzy& m_progress;
     ImportRules m_rules;
@@ -132,6 +142,8 @@ private:
     // The sheet's lines by position (SheetLines::positionKey).
     QHash<QString, int> m_positions;
     bool m_positionsRead = false;
+    // The company's only storage (id -1 when it has none or several).
+    std::optional<std::pair<qint32, QString>> m_defaultStorage;
 };
 
 } // namespace component

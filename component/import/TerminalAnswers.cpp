@@ -1,11 +1,12 @@
 #include "component/import/TerminalAnswers.h"
 
 #include "component/common/SubMini.h"
-#include "component/sheet/frmCount.h"
+#include "component/import/HandTerminalImport.h"
+#include "component/sheet/SheetContext.h"
 
 namespace component {
 
-MsgAnswer AskDuplicateCounts(frmCount& sheet)
+MsgAnswer AskDuplicateCounts(SheetContext& sheet)
 {
     return sheet.ui().MsgBox(
         GetMessageOr(sheet.messages(), QStringLiteral("duplicate_articles"),
@@ -17,7 +18,7 @@ MsgAnswer AskDuplicateCounts(frmCount& sheet)
 
 TerminalAnswers TerminalAnswers::askUser()
 {
-    return {AskDuplicateCounts, [](frmCount& sheet) { return sheet.p_ChooseTerminalStorage(); }};
+    return {AskDuplicateCounts, [](SheetContext& sheet) { return ChooseTerminalStorage(sheet); }};
 }
 
 } // namespace component

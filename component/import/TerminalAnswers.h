@@ -6,7 +6,7 @@
 
 namespace component {
 
-class frmCount;
+class SheetContext;
 
 // How the hand-terminal import gets its two answers from the user. The
 // window asks through a message box and frmSelectStorage; a command
@@ -14,16 +14,16 @@ class frmCount;
 struct TerminalAnswers {
     // Counts repeated at one place: Yes merges them, No keeps the last one,
     // Cancel imports nothing.
-    std::function<MsgAnswer(frmCount&)> duplicates;
+    std::function<MsgAnswer(SheetContext&)> duplicates;
     // The storage of every count when the terminal names neither a storage
     // nor a location; 0 for none.
-    std::function<qint32(frmCount&)> storage;
+    std::function<qint32(SheetContext&)> storage;
 
     // The window's questions.
     static TerminalAnswers askUser();
 };
 
 // The question about repeated counts, as the sheet asks it.
-MsgAnswer AskDuplicateCounts(frmCount& sheet);
+MsgAnswer AskDuplicateCounts(SheetContext& sheet);
 
 } // namespace component

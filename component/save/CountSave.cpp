@@ -9,7 +9,9 @@
 #include "component/common/ScopeGuards.h"
 #include "component/save/CountLock.h"
 #include "component/save/PostingMarks.h"
-#include "component/sheet/frmCount.h"
+#include "component/save/SheetLock.h"
+#include "component/sheet/SheetContext.h"
+#include "component/sheet/SheetLines.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
@@ -32,19 +34,19 @@ namespace {
 const QChar FieldSeparator(TextTable::DefaultColSeparator);
 }
 
-CountSave::CountSave(frmCount& sheet) : m_sheet(sheet) {}
+CountSave::CountSave(SheetContext& sheet) : m_sheet(sheet) {}
 
 CountSave::~CountSave() = default;
 
 void CountSave::Run()
 {
-    frmCount& s = m_sheet;
+    SheetContext& s = m_sheet;
     BusyPointerScope busy(s.ui());
-    s.m_error.clear();
-    ProgressScope progress(s.ui(), Caption, &s);
-    PostingMarks marks(s.m_Lines, s.p_SaveMarkColumn());
+    s.setLastError(QString());
+    ProgressScope progress(s.ui(), Caption, &s.form());
+    PostingMarks marks(s.lines(), s.lines().saveMarkColumn());
     try {
-        auto lock = s.p_HoldCountLock(QString(), QStringLiteral("Save"));
+        auto lock = s.lock().hold(QString(), QStringLiteral("Save"));
         const bool historic = s.p_IsHistoricCount();
         p_StoreWithMarks(marks, historic);
 
@@ -62,19 +64,19 @@ void CountSave::Run()
             s.ui().MsgBox(QStringLiteral("Ingen data å lagre"), MsgButtons::OK, MsgIcon::Information,
                           QStringLiteral("Ingen data"));
             s.p_ClearStoredSheet();
-            s.m_CreatedLocations.Clear();
+            s.createdLocationList().Clear();
             return;
         }
         p_DeleteUnusedLocations();
         progress.window().Hide();
-        s.m_CreatedLocations.Clear();
-        s.m_IsDirty = false;
+        s.createdLocationList().Clear();
+        s.setDirty(false);
         s.p_Clean();
         s.p_ClearStoredSheet();
         NormalPointer(s.ui());
-        if (s.Visible())
-            s.ui().MsgBox(GetMessage(QStringLiteral("confirm_save"), s.m_Messages), MsgButtons::OK,
-                          MsgIcon::Information, GetMessage(QStringLiteral("confirm_caption"), s.m_Messages));
+        if (s.form().Visible())
+            s.ui().MsgBox(GetMessage(QStringLiteral("confirm_save"), s.messages()), MsgButtons::OK,
+                          MsgIcon::Information, GetMessage(QStringLiteral("confirm_caption"), s.messages()));
         s.p_RefreshSheet();
     } catch (const std::exception& e) {
         p_Failed(e, marks);
@@ -83,23 +85,23 @@ void CountSave::Run()
 
 void CountSave::p_StoreWithMarks(PostingMarks& marks, bool historic)
 {
-    frmCount& s = m_sheet;
+    SheetContext& s = m_sheet;
     host::Session& us = *s.us();
     if (marks.HasPending())
         marks.Settle(us, [this](int row) { return p_ExistingPosition(row); });
     const qint64 point = PostingMarks::JournalPoint(us);
-    for (int row = 1; row <= s.m_Lines.RowCount(); ++row)
-        if (p_WillPost(row, historic) && !marks.IsPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, s.m_Lines.col().count)))
-            marks.SetPending(row, point, s.cell(row, s.m_Lines.col().count));
+    for (int row = 1; row <= s.lines().RowCount(); ++row)
+        if (p_WillPost(row, historic) && !marks.IsPosted(row, s.lines().cell(row, SheetLines::StockIdColumn), s.lines().cell(row, s.lines().col().count)))
+            marks.SetPending(row, point, s.lines().cell(row, s.lines().col().count));
     m_marked = true;
     s.p_StoreSheet();
 }
 
 void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool historic, int& postedBefore, int& postedNow)
 {
-    frmCount& s = m_sheet;
-    const auto& c = s.m_Lines.col();
-    const int lines = s.m_Lines.RowCount();
+    SheetContext& s = m_sheet;
+    const auto& c = s.lines().col();
+    const int lines = s.lines().RowCount();
     p_ReadCountsSinceZeroCount();
     // The records of the lines between two looks at the posting lock go to
     // the stock library together, in one transaction.
@@ -108,26 +110,26 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
         progress.setPercent(int(std::lround(double(row) / lines * 100)));
         if (CountLock::IsCheckLine(row, 1))
             postedNow += p_Post(batch, marks, historic);
-        s.p_CheckLockPause(row, progress, QString(), Caption);
+        s.lock().checkPause(row, progress, QString(), Caption);
 
-        if (ToAmount(s.cell(row, SheetLines::StockIdColumn)) == Amount::fromUnits(-1))
+        if (s.lines().amount(row, SheetLines::StockIdColumn) == Amount::fromUnits(-1))
             p_CreatePosition(row);
-        if (marks.IsPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, c.count))) {
+        if (marks.IsPosted(row, s.lines().cell(row, SheetLines::StockIdColumn), s.lines().cell(row, c.count))) {
             ++postedBefore;
             continue;
         }
         if (p_CountedSinceZeroCount(row)) {
-            m_skipped << s.cell(row, c.ident) + QStringLiteral(" (") + s.cell(row, c.storage) + QStringLiteral(", ")
-                    + s.cell(row, c.location) + QLatin1Char(')');
+            m_skipped << s.lines().cell(row, c.ident) + QStringLiteral(" (") + s.lines().cell(row, c.storage) + QStringLiteral(", ")
+                    + s.lines().cell(row, c.location) + QLatin1Char(')');
             continue;
         }
         // A second line of a position reads the books after the first one's record.
-        const QString position = s.cell(row, SheetLines::StockIdColumn).trimmed();
+        const QString position = s.lines().cell(row, SheetLines::StockIdColumn).trimmed();
         if (batch.positions.contains(position))
             postedNow += p_Post(batch, marks, historic);
-        if (!s.cell(row, c.count).trimmed().isEmpty() && !historic)
+        if (!s.lines().cell(row, c.count).trimmed().isEmpty() && !historic)
             p_ReadTodaysFigures(row);
-        if (s.cell(row, c.differ).trimmed().isEmpty())
+        if (s.lines().cell(row, c.differ).trimmed().isEmpty())
             continue;
 
         batch.rows << row;
@@ -141,12 +143,12 @@ int CountSave::p_Post(Batch& batch, PostingMarks& marks, bool historic)
 {
     if (batch.rows.isEmpty())
         return 0;
-    frmCount& s = m_sheet;
-    host::qf_lager::storageC& stock = *s.m_Storage;
+    SheetContext& s = m_sheet;
+    host::qf_lager::storageC& stock = s.stockLibrary();
     const int posted = stock.AdjustStorageBatch(batch.records, historic);
     for (int i = 0; i < posted; ++i) {
         const int row = batch.rows.at(i);
-        marks.SetPosted(row, s.cell(row, SheetLines::StockIdColumn), s.cell(row, s.m_Lines.col().count));
+        marks.SetPosted(row, s.lines().cell(row, SheetLines::StockIdColumn), s.lines().cell(row, s.lines().col().count));
     }
     if (posted < batch.rows.size())
         throw host::Error(stock.m_error());
@@ -156,84 +158,84 @@ int CountSave::p_Post(Batch& batch, PostingMarks& marks, bool historic)
 
 bool CountSave::p_WillPost(int row, bool historic) const
 {
-    const frmCount& s = m_sheet;
-    return !s.cell(row, s.m_Lines.col().differ).trimmed().isEmpty()
-           || (!historic && !s.cell(row, s.m_Lines.col().count).trimmed().isEmpty());
+    const SheetContext& s = m_sheet;
+    return !s.lines().cell(row, s.lines().col().differ).trimmed().isEmpty()
+           || (!historic && !s.lines().cell(row, s.lines().col().count).trimmed().isEmpty());
 }
 
 qint32 CountSave::p_ExistingPosition(int row)
 {
-    frmCount& s = m_sheet;
-    const qint32 id = ToLong(s.cell(row, SheetLines::StockIdColumn));
+    SheetContext& s = m_sheet;
+    const qint32 id = s.lines().id(row, SheetLines::StockIdColumn);
     if (id != -1)
         return id;
     // A cut-off save may have created it.
-    return s.m_Storage->GetHighestStorageID(ToAmount(s.cell(row, s.m_Lines.col().storage_id)),
-                                            ToAmount(s.cell(row, s.m_Lines.col().location_id)), s.cell(row, s.m_Lines.col().ident));
+    return s.stockLibrary().GetHighestStorageID(s.lines().amount(row, s.lines().col().storage_id),
+                                            s.lines().amount(row, s.lines().col().location_id), s.lines().cell(row, s.lines().col().ident));
 }
 
 void CountSave::p_CreatePosition(int row)
 {
-    frmCount& s = m_sheet;
+    SheetContext& s = m_sheet;
     if (!m_lagerh)
         m_lagerh = s.us()->create<host::qf_lager::qf_lagerh>(QStringLiteral("qf_lager.qf_lagerh"));
-    const qint32 id = m_lagerh->CreateStorageLocation(s.cell(row, s.m_Lines.col().ident), ToAmount(s.cell(row, s.m_Lines.col().storage_id)),
-                                                      ToAmount(s.cell(row, s.m_Lines.col().location_id)));
-    s.setCell(row, SheetLines::StockIdColumn, QString::number(id));
+    const qint32 id = m_lagerh->CreateStorageLocation(s.lines().cell(row, s.lines().col().ident), s.lines().amount(row, s.lines().col().storage_id),
+                                                      s.lines().amount(row, s.lines().col().location_id));
+    s.lines().setCell(row, SheetLines::StockIdColumn, QString::number(id));
 }
 
 void CountSave::p_ReadTodaysFigures(int row)
 {
-    frmCount& s = m_sheet;
-    const auto& c = s.m_Lines.col();
+    SheetContext& s = m_sheet;
+    const auto& c = s.lines().col();
     const TextTable figures(QueryToText(
         *s.us(),
         QStringLiteral("select inn,ut from c..varelager where id =")
-            + host::db::numberLiteral(ToAmount(s.cell(row, SheetLines::StockIdColumn))),
+            + host::db::numberLiteral(s.lines().amount(row, SheetLines::StockIdColumn)),
         QStringLiteral("newAntall"), false));
-    s.setCell(row, c.inn, figures.TextArray(1, 1));
-    s.setCell(row, c.out, figures.TextArray(2, 1));
-    const Amount book = ToAmount(s.cell(row, c.inn)) - ToAmount(s.cell(row, c.out));
+    s.lines().setCell(row, c.inn, figures.TextArray(1, 1));
+    s.lines().setCell(row, c.out, figures.TextArray(2, 1));
+    const Amount book = s.lines().amount(row, c.inn) - s.lines().amount(row, c.out);
     // Nobody counted a filled-out line: it confirms the books as they are now.
-    if (s.m_Lines.isFilledOut(row))
-        s.m_Lines.fillOut(row, book);
+    if (s.lines().isFilledOut(row))
+        s.lines().fillOut(row, book);
     else
-        s.setCell(row, c.differ, (ToAmount(s.cell(row, c.count)) - book).toString());
+        s.lines().setCell(row, c.differ, (s.lines().amount(row, c.count) - book).toString());
 }
 
 QString CountSave::p_Record(int row, bool historic) const
 {
-    const frmCount& s = m_sheet;
-    QStringList fields{s.cell(row, SheetLines::StockIdColumn), s.cell(row, s.m_Lines.col().differ), s.cell(row, s.m_Lines.col().count)};
+    const SheetContext& s = m_sheet;
+    QStringList fields{s.lines().cell(row, SheetLines::StockIdColumn), s.lines().cell(row, s.lines().col().differ), s.lines().cell(row, s.lines().col().count)};
     if (historic || row == 1)
-        fields << (historic ? DbDateLiteral(s.m_CountMoment, QVariant(), &s.us()->db(), true, s.us()->Textdateformat())
+        fields << (historic ? DbDateLiteral(s.countMoment(), QVariant(), &s.us()->db(), true, s.us()->Textdateformat())
                             : QString());
     if (row == 1)
-        fields << QString::number(s.m_Lines.RowCount());
+        fields << QString::number(s.lines().RowCount());
     return fields.join(FieldSeparator);
 }
 
 void CountSave::p_DeleteUnusedLocations()
 {
-    frmCount& s = m_sheet;
-    for (int created = 1; created <= s.m_CreatedLocations.RowCount(); ++created) {
-        const Amount id = ToAmount(s.m_CreatedLocations.TextArray(1, created));
+    SheetContext& s = m_sheet;
+    for (int created = 1; created <= s.createdLocationList().RowCount(); ++created) {
+        const Amount id = ToAmount(s.createdLocationList().TextArray(1, created));
         bool used = false;
-        for (int row = 1; row <= s.m_Lines.RowCount() && !used; ++row)
-            used = ToAmount(s.cell(row, s.m_Lines.col().location_id)) == id;
+        for (int row = 1; row <= s.lines().RowCount() && !used; ++row)
+            used = s.lines().amount(row, s.lines().col().location_id) == id;
         if (!used)
-            s.m_LagerAdm->DeleteLocation(id);
+            s.storageAdmin().DeleteLocation(id);
     }
 }
 
 void CountSave::p_ReadCountsSinceZeroCount()
 {
     // Read under the stock-count lock: no other save posts counts until it is let go.
-    frmCount& s = m_sheet;
+    SheetContext& s = m_sheet;
     std::optional<qint64> oldest;
-    for (int row = 1; row <= s.m_Lines.RowCount(); ++row) {
+    for (int row = 1; row <= s.lines().RowCount(); ++row) {
         bool ok = false;
-        const qint64 point = s.cell(row, s.p_ZeroCountMarkColumn()).toLongLong(&ok);
+        const qint64 point = s.lines().cell(row, s.lines().zeroCountMarkColumn()).toLongLong(&ok);
         if (ok && (!oldest || point < *oldest))
             oldest = point;
     }
@@ -250,14 +252,14 @@ void CountSave::p_ReadCountsSinceZeroCount()
 
 bool CountSave::p_CountedSinceZeroCount(int row) const
 {
-    const frmCount& s = m_sheet;
+    const SheetContext& s = m_sheet;
     bool ok = false;
-    const qint64 point = s.cell(row, s.p_ZeroCountMarkColumn()).toLongLong(&ok);
-    const QString count = s.cell(row, s.m_Lines.col().count).trimmed();
+    const qint64 point = s.lines().cell(row, s.lines().zeroCountMarkColumn()).toLongLong(&ok);
+    const QString count = s.lines().cell(row, s.lines().col().count).trimmed();
     // A count typed over the zero count's 0 is the user's own.
     if (!ok || count.isEmpty() || ToAmount(count) != Amount())
         return false;
-    return m_lastCountLine.value(ToLong(s.cell(row, SheetLines::StockIdColumn)), 0) > point;
+    return m_lastCountLine.value(s.lines().id(row, SheetLines::StockIdColumn), 0) > point;
 }
 
 void CountSave::p_TellSkippedZeroCounts()
@@ -274,16 +276,16 @@ void CountSave::p_TellSkippedZeroCounts()
 
 void CountSave::p_Failed(const std::exception& error, PostingMarks& marks)
 {
-    frmCount& s = m_sheet;
-    s.m_error = host::describe(error);
+    SheetContext& s = m_sheet;
+    s.setLastError(host::describe(error));
     // Within this program the marks say exactly what was posted; pending
     // marks left by a cut-off save stay until a save settles them.
     if (m_marked)
         marks.ClearPending();
-    s.p_ShowError(QStringLiteral("Save"), s.m_error, false);
+    s.p_ShowError(QStringLiteral("Save"), s.lastError(), false);
     s.p_LogError(QStringLiteral("Save"), error);
     s.p_ClearStoredSheet();
-    s.m_CreatedLocations.Clear();
+    s.createdLocationList().Clear();
     m_lagerh.reset();
 }
 

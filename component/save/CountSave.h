@@ -12,7 +12,7 @@ class qf_lagerh;
 
 namespace component {
 
-class frmCount;
+class SheetContext;
 class frmBuzy;
 class PostingMarks;
 
@@ -28,7 +28,7 @@ public:
     // The first line of the message naming the zero-count lines left out.
     static const QString SkippedZeroCounts;
 
-    explicit CountSave(frmCount& sheet);
+    explicit CountSave(SheetContext& sheet);
     ~CountSave();
     void Run();
 
@@ -63,7 +63,7 @@ private:
     bool p_CountedSinceZeroCount(int row) const;
     void p_TellSkippedZeroCounts();
 
-    frmCount& m_sheet;
+    SheetContext& m_sheet;
     std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;
     bool m_marked = false;
     QHash<qint32, qint64> m_lastCountLine; // by stock position, since the oldest zero count

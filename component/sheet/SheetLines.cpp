@@ -42,6 +42,10 @@ QString SheetLines::cell(int row, int dataCol) const
     return dataCol > 0 ? m_table.TextArray(dataCol, row) : QString();
 }
 
+host::Amount SheetLines::amount(int row, int dataCol) const { return ToAmount(cell(row, dataCol)); }
+
+qint32 SheetLines::id(int row, int dataCol) const { return ToLong(cell(row, dataCol)); }
+
 void SheetLines::setCell(int row, int dataCol, const QString& text)
 {
     if (dataCol > 0 && row > 0) {
@@ -133,11 +137,11 @@ void SheetLines::completeUndefinedNames(const QString& undefinedText)
 {
     const int rows = m_table.RowCount();
     for (int row = 1; row <= rows; ++row) {
-        if (ToAmount(cell(row, m_col.location_id)) == host::Amount()) {
+        if (amount(row, m_col.location_id) == host::Amount()) {
             setCell(row, m_col.location_id, QStringLiteral("0"));
             setCell(row, m_col.location, undefinedText);
         }
-        if (ToAmount(cell(row, m_col.storage_id)) == host::Amount()) {
+        if (amount(row, m_col.storage_id) == host::Amount()) {
             setCell(row, m_col.storage_id, QStringLiteral("0"));
             setCell(row, m_col.storage, undefinedText);
         }
@@ -158,8 +162,8 @@ host::Amount SheetLines::bookStock(int row, host::qf_lager::storageC& stock, boo
                                    const QString& moment) const
 {
     if (historic)
-        return stock.GetCalculatedStorage(ToAmount(cell(row, SheetLines::StockIdColumn)), moment);
-    return ToAmount(cell(row, m_col.inn)) - ToAmount(cell(row, m_col.out));
+        return stock.GetCalculatedStorage(amount(row, SheetLines::StockIdColumn), moment);
+    return amount(row, m_col.inn) - amount(row, m_col.out);
 }
 
 void SheetLines::setCountAndDiffer(int row, const QString& count, host::Amount book)
@@ -193,8 +197,8 @@ QString SheetLines::positionKey(int row) const
         || cell(row, m_col.location_id).trimmed().isEmpty())
         return QString();
     return cell(row, m_col.ident) + QChar(TextTable::DefaultColSeparator)
-        + ToAmount(cell(row, m_col.storage_id)).toString() + QChar(TextTable::DefaultColSeparator)
-        + ToAmount(cell(row, m_col.location_id)).toString();
+        + amount(row, m_col.storage_id).toString() + QChar(TextTable::DefaultColSeparator)
+        + amount(row, m_col.location_id).toString();
 }
 
 int SheetLines::findPosition(int row) const
@@ -203,11 +207,11 @@ int SheetLines::findPosition(int row) const
     if (item.trimmed().isEmpty() || cell(row, m_col.storage_id).trimmed().isEmpty()
         || cell(row, m_col.location_id).trimmed().isEmpty())
         return 0;
-    const host::Amount storageId = ToAmount(cell(row, m_col.storage_id));
-    const host::Amount locationId = ToAmount(cell(row, m_col.location_id));
+    const host::Amount storageId = amount(row, m_col.storage_id);
+    const host::Amount locationId = amount(row, m_col.location_id);
     for (int r = findRow(item, 1, m_col.ident); r > 0; r = findRow(item, r + 1, m_col.ident)) {
-        if (r != row && ToAmount(cell(r, m_col.storage_id)) == storageId
-            && ToAmount(cell(r, m_col.location_id)) == locationId)
+        if (r != row && amount(r, m_col.storage_id) == storageId
+            && amount(r, m_col.location_id) == locationId)
             return r;
     }
     return 0;

@@ -47,12 +47,19 @@ public:
     QString keyOf(int dataCol) const;
     // The first data column after the layout's keys (kept by the save).
     int firstSpareColumn() const { return m_layout.RowCount() + 1; }
+    // What the save posted of each line.
+    int saveMarkColumn() const { return firstSpareColumn(); }
+    // The company's last movement line when a zero count read the line.
+    int zeroCountMarkColumn() const { return firstSpareColumn() + 1; }
     // After the save's and the zero count's marks: "1" on a filled-out line.
-    int filledOutColumn() const { return firstSpareColumn() + 2; }
+    int filledOutColumn() const { return zeroCountMarkColumn() + 1; }
 
     int RowCount() const { return m_table.RowCount(); }
     bool isEmpty() const { return m_table.RowCount() == 0; }
     QString cell(int row, int dataCol) const;
+    // A cell read as a quantity or as an id (ToAmount, ToLong: 0 when no number).
+    host::Amount amount(int row, int dataCol) const;
+    qint32 id(int row, int dataCol) const;
     // A write to column 0 (a key the layout lacks) or row 0 is dropped.
     void setCell(int row, int dataCol, const QString& text);
 

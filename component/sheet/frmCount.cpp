@@ -1,17 +1,18 @@
 #include "component/sheet/frmCount.h"
 
+#include "component/common/ScopeGuards.h"
 #include "component/common/Ui.h"
 #include "component/common/WindowPlacement.h"
 #include "component/common/WindowRoutines.h"
 #include "component/doublecount/DoubleCount.h"
-#include "component/output/cExcel.h"
+#include "component/output/SheetExport.h"
+#include "component/save/SheetLock.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/search/QSoek.h"
 #include "host/stock/qf_lagerAdm.h"
 #include "host/stock/qf_vare.h"
 #include "host/stock/storageC.h"
-#include "host/sync/qelSync.h"
 #include "host/ui/IconManager.h"
 
 namespace component {
@@ -24,7 +25,9 @@ constexpr int DesignHeight = 7440;
 constexpr int JournalDelayMs = 500;
 } // namespace
 
-frmCount::frmCount(Ui& ui) : Form(QStringLiteral("frmCount"), ui), m_lcReg(ui.createGrid(*this))
+frmCount::frmCount(Ui& ui)
+    : Form(QStringLiteral("frmCount"), ui), m_Lock(std::make_unique<SheetLock>(*this)),
+      m_Export(std::make_unique<SheetExport>(*this)), m_lcReg(ui.createGrid(*this))
 {
     resize(DesignWidth, DesignHeight);
     cmbTid.setEnabled(false);
@@ -60,7 +63,7 @@ void frmCount::Load()
     m_Messages.Clear();
     m_ListLayout.Clear();
     m_Lines.clear();
-    BusyPointer(ui());
+    const BusyPointerScope busy(ui());
 
     m_LagerAdm = m_us->create<host::qf_LagerAdmlib::qf_lagerAdm>(QStringLiteral("qf_LagerAdmlib.qf_lagerAdm"));
     m_Storage = m_us->create<host::qf_lager::storageC>(QStringLiteral("qf_lager.storageC"));
@@ -71,12 +74,16 @@ void frmCount::Load()
     p_InitSheet();
     CenterForm(*this);
     p_SetCountDateToday();
-    NormalPointer(ui());
 }
 
 void frmCount::p_LogError(const QString& procName, const std::exception& e)
 {
-    m_ErrorLog.p_LogError(m_us, procName, host::describe(e), host::errorNumber(e), false);
+    logError(procName, host::describe(e), host::errorNumber(e));
+}
+
+void frmCount::logError(const QString& procName, const QString& description, long number)
+{
+    m_ErrorLog.p_LogError(m_us, procName, description, number, false);
 }
 
 } // namespace component

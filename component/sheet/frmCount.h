@@ -2,13 +2,9 @@
 #include "component/common/ErrorLogging.h"
 #include "component/common/Form.h"
 #include "component/common/Grid.h"
-#include "component/filter/FilterChoice.h"
-#include "component/import/ImportLog.h"
-#include "component/import/TerminalAnswers.h"
 #include "component/sheet/Controls.h"
-#include "component/save/CountLock.h"
+#include "component/sheet/SheetContext.h"
 #include "component/sheet/SheetLines.h"
-#include "component/zerocount/ZeroCount.h"
 #include "host/core/Amount.h"
 #include "host/sheetstore/SheetStore.h"
 #include "host/text/TextTable.h"
@@ -16,6 +12,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,9 +28,6 @@ class qf_vare;
 namespace qf_LagerAdmlib {
 class qf_lagerAdm;
 }
-namespace qelSyncLib {
-class qelSync;
-}
 namespace QSoekLib {
 class QSoek;
 }
@@ -46,22 +40,34 @@ namespace component {
 
 using host::text::TextTable;
 
-class CountImport;
+class CountLock;
+class CountLockHold;
 class DoubleCount;
 class FileReader;
+class SheetExport;
 class frmBuzy;
 class cExcel;
 class Worksheet;
+struct FilterChoice;
+enum class FilterOutcome;
+struct ImportOutcome;
+struct TerminalAnswers;
+struct ZeroCountChoice;
+struct ZeroCountData;
+struct ZeroCountStatement;
+enum class MsgAnswer;
 
 // The count sheet: one line per item, storage and location with the counted
 // quantity beside the book stock of the count moment. This class holds the
 // window's state and handlers; gui/frmCountView draws it. Its routines are
 // split by concern over the files of this folder (load and layout, moment
 // and figures, cell display, editing, lines, look-ups, double counts,
-// commands, settings) and component/save (saving under the system lock).
-// Its lines are a SheetLines that every fill, the save and the export go
-// through; the window's other state is its own.
-class frmCount : public Form, public GridEvents, public host::ui::CommandBarEvents {
+// commands, settings). Each of its commands that works on the lines as a
+// whole (imports, fetch, zero count, export, save) is a class of its own
+// over SheetContext, which the window implements; the routines below that
+// name such a command hand it on. Its lines are a SheetLines that every
+// fill, the save and the export go through.
+class frmCount : public Form, public GridEvents, public host::ui::CommandBarEvents, public SheetContext {
     Q_OBJECT
 public:
     explicit frmCount(Ui& ui);
@@ -70,7 +76,9 @@ public:
     // The session, set by reference before the window loads; the window's
     // double-count handler is created at the same moment.
     void setUs(host::Session* us);
-    host::Session* us() const { return m_us; }
+    host::Session* us() const override { return m_us; }
+    Ui& ui() const override { return Form::ui(); }
+    Form& form() override { return *this; }
 
     // Loads the window (icon, tables, host libraries, p_InitSheet, centred,
     // count date today). Runs once; the entry class calls it before showing.
@@ -80,9 +88,9 @@ public:
     // --- public members the host reaches through TheForm ---
     void Save();
     bool p_DoesItemExist(const QString& id);
-    bool p_DoesItemExistEx(const QString& id, QString& itemFromEan);
+    bool p_DoesItemExistEx(const QString& id, QString& itemFromEan) override;
     bool p_DoesEANExist(const QString& ean);
-    // The item's stock positions in a storage (count-file import).
+    // The item's stock positions in a storage (the imports).
     QString GetArticlesInStorage(const QString& item, qint32 storageId);
     // Called by the smart search with the chosen value.
     void smart_ItemSelected(const QString& value, int rowIndex);
@@ -98,9 +106,9 @@ public:
     Label lbldager{QStringLiteral("dag(er)")};
     CheckBox chkShowBaseAmount{QStringLiteral("Vis antall i grunnenhet")};
     CheckBox chkShowReserved{QStringLiteral("visreserverte")};
-    Grid& lcReg() { return *m_lcReg; }
     // The command bars and the status bar; null before the window loaded.
-    host::ui::qribbonhandler* menuService() const { return m_Menu.get(); }
+    host::ui::qribbonhandler* menuService() const override { return m_Menu.get(); }
+    Grid& lcReg() override { return *m_lcReg; }
 
     // --- events of the controls, raised by the view (or a test) ---
     void txtDate_LostFocus();
@@ -112,45 +120,51 @@ public:
     void chkShowBaseAmount_Click();
 
     // --- the sheet's lines and state ---
-    SheetLines& lines() { return m_Lines; }
-    const SheetLines& lines() const { return m_Lines; }
-    // The count moment: the count date, a blank and the time of day.
-    const QString& countMoment() const { return m_CountMoment; }
-    bool isDirty() const { return m_IsDirty; }
-    void setDirty(bool dirty) { m_IsDirty = dirty; }
-    bool isBulkLoading() const { return m_IsBulkLoading; }
-    void setBulkLoading(bool loading) { m_IsBulkLoading = loading; }
-    bool fillInCount() const { return m_FillInCount; }
-    void setFillInCount(bool fill) { m_FillInCount = fill; }
-    bool isCountInBaseAmount() const { return m_IsCountInBaseAmount; }
-    const QString& tempFile() const { return m_TempFile; }
-    void setTempFile(const QString& path) { m_TempFile = path; }
-    // The last error text of the sheet (a failed save).
-    const QString& lastError() const { return m_error; }
-    const TextTable& messages() const { return m_Messages; }
+    SheetLines& lines() override { return m_Lines; }
+    const SheetLines& lines() const override { return m_Lines; }
+    const QString& countMoment() const override { return m_CountMoment; }
+    QString countDateText() const override { return txtDate.Text(); }
+    void setCountMoment(const QString& date, int timeIndex) override;
+    host::Amount warningDays() const override;
+    bool isDirty() const override { return m_IsDirty; }
+    void setDirty(bool dirty) override { m_IsDirty = dirty; }
+    bool isBulkLoading() const override { return m_IsBulkLoading; }
+    void setBulkLoading(bool loading) override { m_IsBulkLoading = loading; }
+    bool fillInCount() const override { return m_FillInCount; }
+    void setFillInCount(bool fill) override { m_FillInCount = fill; }
+    bool isCountInBaseAmount() const override { return m_IsCountInBaseAmount; }
+    const QString& tempFile() const override { return m_TempFile; }
+    void setTempFile(const QString& path) override { m_TempFile = path; }
+    // The last error text of the sheet (a failed save, import or export).
+    const QString& lastError() const override { return m_error; }
+    void setLastError(const QString& text) override { m_error = text; }
+    const TextTable& messages() const override { return m_Messages; }
+    const TextTable& listLayout() const override { return m_ListLayout; }
     const TextTable& commandLayout() const { return m_CommandLayout; }
     // Ids (column 1) of the locations created from this sheet since the last save.
     const TextTable& createdLocations() const { return m_CreatedLocations; }
+    TextTable& createdLocationList() override { return m_CreatedLocations; }
     void p_RememberCreatedLocation(qint32 id);
     // How long a pause waits for posting to finish, in milliseconds.
-    void setLockWaitLimit(qint64 ms) { m_LockWaitLimit = ms; }
+    void setLockWaitLimit(qint64 ms);
     // Forgets whether the company uses item packages (asked again on next need).
     void p_ForgetHasPackages() { m_HasPackages.reset(); }
 
     // --- load and layout (frmCountLayout.cpp) ---
     void p_InitSheet();
-    void p_RefreshSheet();
-    void p_ShowLineCount();
+    void p_RefreshSheet() override;
+    void p_ShowLineCount() override;
+    void p_CompleteUndefinedNames() override;
 
     // --- the stored copy of the sheet (frmCountStoredSheet.cpp)
     // Whose stored sheet this is: the company database and its number.
     host::sheetstore::SheetOwner storedSheetOwner() const;
     // Writes the sheet's changes to its stored copy now; throws host::Error
     // when it cannot (nothing is then half-written).
-    void p_StoreSheet();
+    void p_StoreSheet() override;
     // After a save or a clean the stored copy follows the sheet (empty when
     // the save took every line); a failure is shown and becomes lastError().
-    void p_ClearStoredSheet();
+    void p_ClearStoredSheet() override;
     // The section in which an older version kept the stored sheet ("ListData"):
     // "Session_c" and the company number.
     QString storedSheetSection() const;
@@ -165,9 +179,9 @@ public:
     void setJournalled(bool journalled) { m_Journalled = journalled; }
 
     // --- count moment and stock figures (frmCountMoment.cpp, frmCountFigures.cpp) ---
-    bool p_IsHistoricCount();
+    bool p_IsHistoricCount() override;
     host::Amount p_GetConversionFactor(int row) const;
-    void p_FillStockFigures(int row, bool noRedraw);
+    void p_FillStockFigures(int row, bool noRedraw) override;
     // The count and difference of a line that has just come to its stock
     // position: filled out with its book stock, or the difference against it.
     void p_SettleCountOfPosition(int row);
@@ -186,10 +200,11 @@ public:
     // ticked), rounded to 2 decimals; the count or difference, empty when
     // not counted; the book stock, with the reserved quantity when shown;
     // the unit of those quantities.
-    QString p_ShownQuantity(int row, host::Amount value) const;
-    QString p_ShownCount(int row, int dataCol) const;
-    QString p_ShownBook(int row, host::Amount book) const;
-    QString p_ShownUnit(int row) const;
+    QString p_ShownQuantity(int row, host::Amount value) const override;
+    QString p_ShownCount(int row, int dataCol) const override;
+    QString p_ShownBook(int row, host::Amount book) const override;
+    QString p_ShownUnit(int row) const override;
+    bool showsReserved() const override { return chkShowReserved.Value(); }
     void lcReg_FetchLayout(int col, int row, CellLook& look);
 
     // --- line entry and editing (frmCountEditing.cpp, frmCountLines.cpp)
@@ -231,9 +246,9 @@ public:
     // told where the count went. The row the count stands on.
     int p_MergeSamePosition(int row, bool tell);
     // The same with the other line of the position known (row is counted).
-    int p_MergeLines(int row, int other, bool tell);
+    int p_MergeLines(int row, int other, bool tell) override;
     // "Tellingene er lagt sammen på linje 3: 10 PAK."
-    QString p_MergedCountText(int row) const;
+    QString p_MergedCountText(int row) const override;
     qint32 p_CreateLocation(const QString& name, qint32 storageId, bool silent);
     void p_DeleteCreatedLocations(qint32 locationId);
     void p_SetLineUnit(int row, const QString& unit);
@@ -253,17 +268,17 @@ public:
 
     // --- look-ups (frmCountLookups.cpp)
     QString p_GetItemFromEAN(const QString& ean);
-    void p_GetItemStorages(TextTable& list, const QString& item);
+    void p_GetItemStorages(TextTable& list, const QString& item) override;
     void p_GetStorageLocations(TextTable& list, qint32 storageId, const QString& item);
-    void p_GetItemLocations(TextTable& list, qint32 storageId, const QString& item);
+    void p_GetItemLocations(TextTable& list, qint32 storageId, const QString& item) override;
     QString p_SearchItem(const QString& typedId);
 
     // --- double counts (frmCountDoubleCount.cpp)
-    void p_SetDoubleCountHandling(const QString& option);
+    void p_SetDoubleCountHandling(const QString& option) override;
     void p_SetIsImportCountInBaseAmount(bool flag);
     void p_CheckCountedBefore(int row, QString& count);
     void p_CheckDoubleCount(int row, QString& count);
-    DoubleCount* doubleCount() const { return m_DoubleCount.get(); }
+    DoubleCount& doubleCount() override { return *m_DoubleCount; }
 
     // --- commands (frmCountCommands.cpp)
     // The command bars' event, dispatched on the command's key.
@@ -275,100 +290,54 @@ public:
     void p_RemoveLine(int row);
     void p_Print();
 
-    // --- saving and the system lock (component/save/...)
+    // --- saving and unsaved changes (frmCountUnsaved.cpp)
     // Asks whether to save unsaved changes: Yes saves, No drops the created
     // locations. False when the sheet must stay (Cancel, or a failed save).
     bool p_SettleUnsavedChanges(const QString& routine);
-    void p_Clean();
-    void p_ShowError(const QString& routine, const QString& description, bool descriptionOnly);
+    void p_Clean() override;
+    void p_ShowError(const QString& routine, const QString& description, bool descriptionOnly) override;
+    // The data column after the layout's keys: what the save posted of each line.
+    int p_SaveMarkColumn() const { return m_Lines.saveMarkColumn(); }
+    // The data column after the save's marks: the company's last movement
+    // line when the zero count read the line.
+    int p_ZeroCountMarkColumn() const { return m_Lines.zeroCountMarkColumn(); }
+
+    // --- the features' commands, each handed to its class (frmCountFeatures.cpp)
+    // The system lock (save/SheetLock).
+    SheetLock& lock() override { return *m_Lock; }
     void p_InitSystemLock();
-    // The sheet's side of the system lock (made on first need).
     CountLock p_CountLock();
-    // Takes the stock-count lock for a run; let go at the end of its scope,
-    // a failure to let go logged under the routine's name.
     std::unique_ptr<CountLockHold> p_HoldCountLock(const QString& description, const QString& routine);
-    // The pause step at a run's line: at its first line and every 30th;
-    // line 0 pauses whatever the line (after a double count of an import).
     void p_CheckLockPause(int line, frmBuzy& progress, const QString& description, const QString& caption,
                           int firstLine = 1);
-    // The data column after the layout's keys: what the save posted of each line.
-    int p_SaveMarkColumn() const;
-
-    // --- spreadsheet export (component/output/frmCountExport.cpp)
-    // The command "export": the lines as a new workbook in the export
-    // folder, opened with the user's spreadsheet program.
+    // The spreadsheet export (output/SheetExport).
     void p_ExcelExport();
-    // A new export to the path (claimed already) whose worksheet this sheet fills.
     cExcel& p_NewExcelExport(const QString& path);
-    // Fills the export's worksheet: title, status, column titles, one row per line.
     void m_excelExport_PleaseExport(Worksheet& w);
-
-    // --- fetch by filter (component/filter/frmCountFetch.cpp)
-    // The filter command: unsaved changes settled first, then the user's
-    // selection (askUser: the filter dialog), the fetch and its fill out.
-    FilterOutcome p_FilterCommand(const FilterDialog& askUser = AskFilterChoice);
-    // Replaces the lines by the stock positions of a selection; above
-    // SheetLines::MaxLines positions it shows "overflow", keeps the lines
-    // and returns false.
+    // Fetch by filter (filter/FetchByFilter); askUser: the filter dialog.
+    FilterOutcome p_FilterCommand();
+    FilterOutcome p_FilterCommand(const std::function<std::optional<FilterChoice>(SheetContext&)>& askUser);
     bool p_FetchByFilter(qint32 storageId, const QString& fromLocation, const QString& toLocation,
                          const QString& groupList, qint16 showOption, bool oldArticles);
-    void p_CompleteUndefinedNames();
     void p_FillOutCounts();
-
-    // --- zero count (component/zerocount/frmCountZeroCount.cpp)
-    // The command: the chosen positions not counted in the period replace
-    // the lines, each with the count 0, at the chosen count moment
-    // (askUser: the zero-count dialog).
-    void p_nulltelling(const ZeroCountDialog& askUser = AskZeroCountChoice);
-    // The statements of a zero count in the sheet's columns; refuses a sheet
-    // without columns, a choice without storages and a date that is none.
+    // The zero count (zerocount/ZeroCountRun); askUser: the zero-count dialog.
+    void p_nulltelling();
+    void p_nulltelling(const std::function<std::optional<ZeroCountChoice>(SheetContext&)>& askUser);
     ZeroCountStatement p_ZeroCountStatement(const ZeroCountChoice& choice);
     ZeroCountData p_BuildZeroCountData(const ZeroCountChoice& choice);
-    // The ids as a list for the statement: numbers joined by ",".
-    static QString p_SelectedStorages(const ZeroCountChoice& choice);
-    static QString p_SelectedLocations(const ZeroCountChoice& choice);
-    // The data column after the save's marks: the company's last movement
-    // line when the zero count read the line (component/save reads it).
-    int p_ZeroCountMarkColumn() const { return m_Lines.firstSpareColumn() + 1; }
-
-    // --- count-file import (component/import/frmCountImport.cpp)
-    // The command "read": unsaved changes settled, a count file chosen, its
-    // read settings asked (frmRead), then the import.
+    // The count-file import (import/CountFileImport).
     void p_ReadCountFile();
-    // A line per data row of the reader after the sheet's lines, under the
-    // stock-count lock; the rejected rows are logged and the log opened.
     ImportOutcome p_ImportCountFile(FileReader& reader);
-    // Tells the user what an import took: "9 av 13 linjer lest inn, 4 avvist".
     void p_ShowImportOutcome(const ImportOutcome& outcome);
-    // A new line (targetRow 0) or the target row filled from the item
-    // library's current item, its storage and location (the given ones, else
-    // the only one there is) and stock figures; the count is the quantity in
-    // the item's unit, converted to base units unless the imports take base
-    // units. The line's row.
-    int p_AddCountLine(qint32 storageId, const QString& storageName, qint32 locationId, const QString& locationName,
-                       host::Amount quantity, int targetRow);
-    // The company's only storage; false when it has none or several.
-    bool p_GetDefaultStorage(qint32& storageId, QString& storageName);
-    // The first location of the storage where the item has a stock position:
-    // its name, and its id in locationId; empty when there is none.
     QString p_SelectHTLocation(const QString& item, qint32 storageId, QString& locationId);
-    // The text as a quoted SQL string literal, cut to maxLength when above 0.
-    static QString p_QuoteSqlText(const QString& text, int maxLength);
-
-    // --- hand-terminal import (component/import/frmCountHandTerminal.cpp, frmCountTerminalChoices.cpp)
-    // The command "handterminal": the terminal's counts added as lines,
-    // repeated counts merged or reduced to the last first (answers: how the
-    // user is asked). What was taken, as for a count file.
-    ImportOutcome p_HandTerminal(const TerminalAnswers& answers = TerminalAnswers::askUser());
-    // The commands "handterminal_settings" and "handterminal_dato".
+    // The hand-terminal import (import/HandTerminalImport); answers: how the user is asked.
+    ImportOutcome p_HandTerminal();
+    ImportOutcome p_HandTerminal(const TerminalAnswers& answers);
     void p_HandTerminalSettings();
     void p_HandTerminalDate();
-    // Counts of one item at one place merged (Yes) or reduced to the last
-    // (No); false when the import must not go on (Cancel, an error).
     bool p_CheckDuplicates(TextTable& received, qint32 chosenStorage,
-                           const std::function<MsgAnswer(frmCount&)>& ask = AskDuplicateCounts);
+                           const std::function<MsgAnswer(SheetContext&)>& ask);
     qint32 p_ChooseTerminalStorage();
-    // The user's default storage (0: the current user); 0 when none.
     qint32 GetUserDefaultStorage(qint32 userId);
 
     // --- settings and closing (frmCountSettings.cpp)
@@ -389,8 +358,6 @@ protected:
     void FetchLayout(Grid& grid, int col, int row, CellLook& look) override { lcReg_FetchLayout(col, row, look); }
 
 private:
-    friend class CountSave;
-    friend class CountImport;
     // A cell of the sheet's lines; empty for column 0 (a key the layout lacks).
     QString cell(int row, int dataCol) const { return m_Lines.cell(row, dataCol); }
     void setCell(int row, int dataCol, const QString& text) { m_Lines.setCell(row, dataCol, text); }
@@ -421,21 +388,15 @@ private:
     std::unique_ptr<host::QSoekLib::QSoek> m_Search;
     std::unique_ptr<host::HostObject> m_Smart;       // qTypeSearchLib.qTemplate
     std::unique_ptr<host::HostObject> m_Report;      // qelreportlib.qelreport
-    std::unique_ptr<host::qelSyncLib::qelSync> m_Sync;
-    QString m_SyncOwner;
     ErrorLogging m_ErrorLog;
-    // The last export (spreadsheet export).
-    std::unique_ptr<cExcel> m_excelExport;
+    std::unique_ptr<SheetLock> m_Lock;
+    std::unique_ptr<SheetExport> m_Export;
 
     // The direction of the next header click's sort: 1 ascending, 0 descending.
     int m_SortDirection = 1;
     // Whether the company uses item packages, asked once.
     std::optional<bool> m_HasPackages;
-    // How long a pause waits for posting to finish, in milliseconds.
-    qint64 m_LockWaitLimit = CountLock::WaitLimit;
     bool m_Activated = false;
-    // The company's only storage (id -1 when it has none or several), asked once.
-    std::optional<std::pair<qint32, QString>> m_DefaultStorage;
 
     // The stored copy: opened on first need; held while the window is open.
     host::sheetstore::SheetStore& p_SheetStore();
@@ -457,7 +418,15 @@ private:
 
     // The time value of the selected time of day ("value" of its message).
     QString p_TimeValue() const;
-    void p_LogError(const QString& procName, const std::exception& e);
+
+public:
+    void p_LogError(const QString& procName, const std::exception& e) override;
+    void logError(const QString& procName, const QString& description, long number) override;
+    host::qf_lager::storageC& stockLibrary() override { return *m_Storage; }
+    host::qf_varelib::qf_vare& itemLibrary() override { return *m_Vare; }
+    host::qf_LagerAdmlib::qf_lagerAdm& storageAdmin() override { return *m_LagerAdm; }
+
+private:
 
     host::Session* m_us = nullptr;
     std::unique_ptr<Grid> m_lcReg;

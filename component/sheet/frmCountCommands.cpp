@@ -3,6 +3,7 @@
 #include "component/common/Help.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/import/ImportLog.h"
 #include "host/core/Error.h"
 #include "host/report/qelreport.h"
 #include "host/session/Session.h"

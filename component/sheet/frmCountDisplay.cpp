@@ -14,7 +14,7 @@ const host::Amount Zero;
 
 QString frmCount::p_ShownQuantity(int row, host::Amount value) const
 {
-    host::Amount divisor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
+    host::Amount divisor = m_Lines.amount(row, m_Lines.col().UnitConversionFactor);
     if (divisor == Zero || chkShowBaseAmount.Value())
         divisor = host::Amount::fromUnits(1);
     const qint64 raw = (value / divisor).raw();
@@ -34,7 +34,7 @@ QString frmCount::p_ShownBook(int row, host::Amount book) const
 {
     QString shown = p_ShownQuantity(row, book);
     if (chkShowReserved.Value())
-        shown += QStringLiteral(" / (") + p_ShownQuantity(row, ToAmount(cell(row, m_Lines.col().reserved)))
+        shown += QStringLiteral(" / (") + p_ShownQuantity(row, m_Lines.amount(row, m_Lines.col().reserved))
             + QLatin1Char(')');
     return shown;
 }
@@ -42,7 +42,7 @@ QString frmCount::p_ShownBook(int row, host::Amount book) const
 QString frmCount::p_ShownUnit(int row) const
 {
     if (chkShowBaseAmount.Value()) {
-        const host::Amount factor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
+        const host::Amount factor = m_Lines.amount(row, m_Lines.col().UnitConversionFactor);
         if (factor != Zero && factor != host::Amount::fromUnits(1))
             return cell(row, m_Lines.col().baseUnit);
     }
@@ -60,12 +60,12 @@ QString frmCount::lcReg_Fetch(int col, int row)
         if (c == m_Lines.col().amount) {
             host::Amount book;
             if (!p_IsHistoricCount()) {
-                book = ToAmount(cell(row, m_Lines.col().inn)) - ToAmount(cell(row, m_Lines.col().out));
+                book = m_Lines.amount(row, m_Lines.col().inn) - m_Lines.amount(row, m_Lines.col().out);
             } else if (cell(row, m_Lines.col().amount).trimmed().isEmpty()) {
-                book = m_Storage->GetCalculatedStorage(ToAmount(cell(row, SheetLines::StockIdColumn)), m_CountMoment);
+                book = m_Storage->GetCalculatedStorage(m_Lines.amount(row, SheetLines::StockIdColumn), m_CountMoment);
                 setCell(row, m_Lines.col().amount, book.toString());
             } else {
-                book = ToAmount(cell(row, m_Lines.col().amount));
+                book = m_Lines.amount(row, m_Lines.col().amount);
             }
             return p_ShownBook(row, book);
         }
@@ -89,12 +89,12 @@ void frmCount::lcReg_FetchLayout(int col, int row, CellLook& look)
 
         bool negative = false;
         if (c == m_Lines.col().count || c == m_Lines.col().differ) {
-            negative = ToAmount(cell(row, c)) < Zero;
+            negative = m_Lines.amount(row, c) < Zero;
         } else if (c == m_Lines.col().amount) {
-            const host::Amount out = ToAmount(cell(row, m_Lines.col().out));
+            const host::Amount out = m_Lines.amount(row, m_Lines.col().out);
             negative = p_IsHistoricCount()
                 ? out < Zero
-                : ToAmount(cell(row, m_Lines.col().inn)) - (out + ToAmount(cell(row, m_Lines.col().reserved))) < Zero;
+                : m_Lines.amount(row, m_Lines.col().inn) - (out + m_Lines.amount(row, m_Lines.col().reserved)) < Zero;
         }
         if (negative)
             look.foreColor = Red;

@@ -59,13 +59,13 @@ void frmCount::p_CheckCountedBefore(int row, QString& count)
 
 void frmCount::p_CheckDoubleCount(int row, QString& count)
 {
-    const qint32 stockId = ToLong(cell(row, SheetLines::StockIdColumn));
+    const qint32 stockId = m_Lines.id(row, SheetLines::StockIdColumn);
     const QString locationId = cell(row, m_Lines.col().location_id);
     const QString item = cell(row, m_Lines.col().ident);
     const QString storage = cell(row, m_Lines.col().storage);
     const QString location = cell(row, m_Lines.col().location);
 
-    const host::Amount days = ToAmount(txtdager.Text());
+    const host::Amount days = warningDays();
     if (days <= host::Amount())
         return;
     // Without an item and a location there is no position counted before.

@@ -1,5 +1,6 @@
 #include "component/sheet/frmCount.h"
 
+#include "component/common/ScopeGuards.h"
 #include "component/common/SubMini.h"
 #include "component/common/TypedCount.h"
 #include "component/common/Ui.h"
@@ -191,7 +192,7 @@ void frmCount::p_SetTypedStorage(int row, int col, const QString& text)
 
 void frmCount::p_SetTypedLocation(int row, int col, const QString& text)
 {
-    const qint32 storageId = ToLong(cell(row, m_Lines.col().storage_id));
+    const qint32 storageId = m_Lines.id(row, m_Lines.col().storage_id);
     TextTable list;
     p_GetStorageLocations(list, storageId, cell(row, m_Lines.col().ident));
     setCell(row, m_Lines.col().amount, QString());
@@ -253,7 +254,7 @@ void frmCount::lcReg_ButtonClick(int col, int row, const QString&)
             return;
         }
         if (key == QLatin1String("location")) {
-            if (ToAmount(cell(row, m_Lines.col().storage_id)) <= host::Amount())
+            if (m_Lines.amount(row, m_Lines.col().storage_id) <= host::Amount())
                 return;
             setCell(row, m_Lines.col().amount, QString());
             p_SelectStorageOrLocation(row, col, false);
@@ -335,14 +336,12 @@ void frmCount::lcReg_Click(int col, int row)
         if (key != QLatin1String("itemname") && key != QLatin1String("storage") && key != QLatin1String("location")
             && key != QLatin1String("ident"))
             return;
-        BusyPointer(ui());
+        const BusyPointerScope busy(ui());
         m_Lines.sortBy(c, m_SortDirection);
         lcReg().setSortIndicator(col, m_SortDirection != 0);
         m_SortDirection = m_SortDirection == 1 ? 0 : 1;
         p_RefreshSheet();
-        NormalPointer(ui());
     } catch (const std::exception& e) {
-        NormalPointer(ui());
         p_LogError(QStringLiteral("lcReg_Click"), e);
     }
 }

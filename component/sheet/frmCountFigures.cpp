@@ -7,22 +7,22 @@ namespace component {
 
 host::Amount frmCount::p_GetConversionFactor(int row) const
 {
-    const host::Amount factor = ToAmount(cell(row, m_Lines.col().UnitConversionFactor));
+    const host::Amount factor = m_Lines.amount(row, m_Lines.col().UnitConversionFactor);
     return factor == host::Amount() ? host::Amount::fromUnits(1) : factor;
 }
 
 host::Amount frmCount::p_BookStock(int row)
 {
     if (p_IsHistoricCount())
-        return m_Storage->GetCalculatedStorage(ToAmount(cell(row, SheetLines::StockIdColumn)), m_CountMoment);
-    return ToAmount(cell(row, m_Lines.col().inn)) - ToAmount(cell(row, m_Lines.col().out));
+        return m_Storage->GetCalculatedStorage(m_Lines.amount(row, SheetLines::StockIdColumn), m_CountMoment);
+    return m_Lines.amount(row, m_Lines.col().inn) - m_Lines.amount(row, m_Lines.col().out);
 }
 
 void frmCount::p_FillStockFigures(int row, bool noRedraw)
 {
     const QString item = cell(row, m_Lines.col().ident);
-    const host::Amount storageId = ToAmount(cell(row, m_Lines.col().storage_id));
-    const host::Amount locationId = ToAmount(cell(row, m_Lines.col().location_id));
+    const host::Amount storageId = m_Lines.amount(row, m_Lines.col().storage_id);
+    const host::Amount locationId = m_Lines.amount(row, m_Lines.col().location_id);
     host::Amount in, out, reserved;
     m_Storage->GetItemCount(item, storageId, locationId, in, out, reserved);
     setCell(row, m_Lines.col().inn, in.toString());
@@ -50,7 +50,7 @@ void frmCount::p_SettleCountOfPosition(int row)
     else if (m_Lines.isFilledOut(row) || cell(row, m_Lines.col().count).isEmpty())
         m_Lines.setCountAndDiffer(row, QString(), host::Amount());
     else
-        setCell(row, m_Lines.col().differ, (ToAmount(cell(row, m_Lines.col().count)) - p_BookStock(row)).toString());
+        setCell(row, m_Lines.col().differ, (m_Lines.amount(row, m_Lines.col().count) - p_BookStock(row)).toString());
 }
 
 } // namespace component

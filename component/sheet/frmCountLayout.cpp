@@ -2,6 +2,7 @@
 
 #include "component/common/Layouts.h"
 #include "component/common/ListLayout.h"
+#include "component/common/ScopeGuards.h"
 #include "component/common/SubMini.h"
 #include "component/common/WindowRoutines.h"
 #include "host/session/Session.h"
@@ -45,10 +46,9 @@ void frmCount::p_InitSheet()
 
 void frmCount::p_RefreshSheet()
 {
-    BusyPointer(ui());
+    const BusyPointerScope busy(ui());
     lcReg().Refresh();
     p_ShowLineCount();
-    NormalPointer(ui());
 }
 
 void frmCount::p_ShowLineCount()
@@ -57,5 +57,13 @@ void frmCount::p_ShowLineCount()
         m_Menu->SetPanelText(2, QString::number(m_Lines.RowCount()) + QLatin1Char(' ')
                                     + GetMessage(QStringLiteral("lines"), m_Messages));
 }
+
+void frmCount::p_CompleteUndefinedNames()
+{
+    if (m_Lines.isEmpty() || !m_IsBulkLoading)
+        return;
+    m_Lines.completeUndefinedNames(GetMessage(QStringLiteral("undefined"), m_Messages));
+}
+
 
 } // namespace component

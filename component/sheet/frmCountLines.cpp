@@ -130,14 +130,14 @@ void frmCount::p_EnsureEmptyLastLine()
 void frmCount::p_SelectStorageOrLocation(int row, int col, bool storage)
 {
     const QString item = cell(row, m_Lines.col().ident);
-    const qint32 storageId = ToLong(cell(row, m_Lines.col().storage_id));
+    const qint32 storageId = m_Lines.id(row, m_Lines.col().storage_id);
     TextTable first;
     TextTable second;
     if (storage) {
         p_GetItemStorages(first, item);
         second = listWithout(m_LagerAdm->getlist(), first);
     } else {
-        if (ToAmount(cell(row, m_Lines.col().storage_id)) <= host::Amount())
+        if (m_Lines.amount(row, m_Lines.col().storage_id) <= host::Amount())
             return;
         p_GetItemLocations(first, storageId, item);
         second = listWithout(
@@ -188,15 +188,15 @@ void frmCount::p_SelectStorageOrLocation(int row, int col, bool storage)
 
 bool frmCount::p_IsDuplicateLine(const QString& item, int row, bool silent, int startRow)
 {
-    const host::Amount storageId = ToAmount(cell(row, m_Lines.col().storage_id));
-    const host::Amount locationId = ToAmount(cell(row, m_Lines.col().location_id));
+    const host::Amount storageId = m_Lines.amount(row, m_Lines.col().storage_id);
+    const host::Amount locationId = m_Lines.amount(row, m_Lines.col().location_id);
     bool sameItem = false;
     bool duplicate = false;
     for (int r = std::max(startRow, 1); r <= m_Lines.RowCount() && !duplicate; ++r) {
         if (r == row || cell(r, m_Lines.col().ident) != item)
             continue;
         sameItem = true;
-        duplicate = ToAmount(cell(r, m_Lines.col().storage_id)) == storageId && ToAmount(cell(r, m_Lines.col().location_id)) == locationId;
+        duplicate = m_Lines.amount(r, m_Lines.col().storage_id) == storageId && m_Lines.amount(r, m_Lines.col().location_id) == locationId;
     }
     if (duplicate && !silent)
         ui().MsgBox(GetMessage(QStringLiteral("exist"), m_Messages), MsgButtons::OK, MsgIcon::Exclamation,
@@ -245,7 +245,7 @@ void frmCount::p_SetLineUnit(int row, const QString& unit)
         || !m_Vare->DoesArticleExistEx3(item, foundByEan, true))
         return;
 
-    const host::Amount inOldUnit = ToAmount(cell(row, m_Lines.col().count)) / p_GetConversionFactor(row);
+    const host::Amount inOldUnit = m_Lines.amount(row, m_Lines.col().count) / p_GetConversionFactor(row);
     const QString base = m_Vare->GetPropertyOnCurrent(QStringLiteral("base_unit"));
     const host::Amount factor = m_Vare->GetBaseUnitAmount(unit, item);
 
@@ -264,7 +264,7 @@ void frmCount::p_SetLineUnit(int row, const QString& unit)
         const QRect cellRect = lcReg().CellRect(CountDisplayColumn, row);
         ui().balloonTip(QPoint(cellRect.right(), cellRect.center().y()),
                         QStringLiteral("Telling i ") + base + QStringLiteral(" er nå ")
-                            + roundedTo2(ToAmount(cell(row, m_Lines.col().count))),
+                            + roundedTo2(m_Lines.amount(row, m_Lines.col().count)),
                         MsgIcon::Information, UnitTipMs);
     }
 }

@@ -1,6 +1,7 @@
 #include "component/sheet/frmCount.h"
 
 #include "component/common/DateFormat.h"
+#include "component/common/ScopeGuards.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/common/WindowRoutines.h"
@@ -10,6 +11,8 @@
 #include "host/session/Session.h"
 #include "host/stock/storageC.h"
 #include "host/ui/Calendar.h"
+
+#include <algorithm>
 
 namespace component {
 
@@ -116,6 +119,8 @@ void frmCount::cmbTid_Click()
     m_CountMoment = p_SelectedMoment();
 }
 
+host::Amount frmCount::warningDays() const { return ToAmount(txtdager.Text()); }
+
 void frmCount::txtdager_Change()
 {
     // A number is written in the system's form at once; anything else is
@@ -156,19 +161,18 @@ void frmCount::p_RecalculateForMoment()
         return;
 
     m_CountMoment = p_SelectedMoment();
-    BusyPointer(ui());
     const int lines = m_Lines.RowCount();
-    std::unique_ptr<frmBuzy> progress;
-    if (lines > 0) {
-        progress = std::make_unique<frmBuzy>(ui());
-        progress->Show(this);
-    }
+    std::optional<QString> failure;
     try {
+        const BusyPointerScope busy(ui());
+        std::optional<ProgressScope> progress;
+        if (lines > 0)
+            progress.emplace(ui(), this);
         const bool historic = p_IsHistoricCount();
         BookStocks books(m_Lines, *m_Storage, historic, m_CountMoment);
         for (int i = 1; i <= lines; ++i) {
             if (progress)
-                progress->setPercent(ToLong(qint64(i) * 100 / lines));
+                progress->window().setPercent(ToLong(qint64(i) * 100 / lines));
             const host::Amount book = books.at(i);
             if (historic)
                 setCell(i, m_Lines.col().amount, book.toString());
@@ -176,19 +180,27 @@ void frmCount::p_RecalculateForMoment()
             if (m_Lines.isFilledOut(i))
                 m_Lines.fillOut(i, book);
             else if (!cell(i, m_Lines.col().count).isEmpty())
-                setCell(i, m_Lines.col().differ, (ToAmount(cell(i, m_Lines.col().count)) - book).toString());
+                setCell(i, m_Lines.col().differ, (m_Lines.amount(i, m_Lines.col().count) - book).toString());
         }
     } catch (const std::exception& e) {
-        // The lines done keep their new figures; the user learns why the rest did not.
-        if (progress)
-            progress->Hide();
-        NormalPointer(ui());
-        p_ShowError(QStringLiteral("p_RecalculateForMoment"), host::describe(e), false);
+        failure = host::describe(e);
+    }
+    // The lines done keep their new figures; the user learns why the rest did not.
+    if (failure)
+        p_ShowError(QStringLiteral("p_RecalculateForMoment"), *failure, false);
+}
+
+void frmCount::setCountMoment(const QString& date, int timeIndex)
+{
+    txtDate.setText(date);
+    m_CountMoment = txtDate.Text();
+    if (!p_IsHistoricCount()) {
+        cmbTid.setEnabled(false);
         return;
     }
-    if (progress)
-        progress->Hide();
-    NormalPointer(ui());
+    cmbTid.setListIndex(std::clamp(timeIndex, 0, std::max(cmbTid.ListCount() - 1, 0)));
+    cmbTid.setEnabled(true);
+    cmbTid_Click();
 }
 
 } // namespace component

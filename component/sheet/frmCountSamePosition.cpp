@@ -20,9 +20,9 @@ int frmCount::p_MergeLines(int row, int other, bool tell)
     const int first = std::min(row, other);
     const int second = std::max(row, other);
     const SheetLines::Columns& c = m_Lines.col();
-    host::Amount count = ToAmount(cell(row, c.count));
+    host::Amount count = m_Lines.amount(row, c.count);
     if (m_Lines.isCounted(other))
-        count = count + ToAmount(cell(other, c.count));
+        count = count + m_Lines.amount(other, c.count);
     // A sum past the range is refused before either line changes.
     const host::Amount differ = count - p_BookStock(first);
     setCell(first, c.count, count.toString());

@@ -53,7 +53,7 @@ void frmCount::p_LoadSettings()
     if (m_IsDirty)
         ui().balloonTip(*this,
                         QString::number(m_Lines.RowCount())
-                            + (PostingMarks(m_Lines, p_SaveMarkColumn()).HasPending()
+                            + (PostingMarks(m_Lines, m_Lines.saveMarkColumn()).HasPending()
                                    ? QStringLiteral(" linjer fra en avbrutt lagring er ikke lagret ennå.")
                                    : QStringLiteral(" linjer fra forrige gang er ikke lagret ennå.")),
                         MsgIcon::Information, 15000);
@@ -69,15 +69,7 @@ void frmCount::p_RestoreStoredMoment(const QString& date, const QString& timeInd
     const std::optional<QDate> day = date.trimmed().isEmpty() ? std::nullopt : ReadCountDate(date, *m_us);
     if (!day || *day > m_us->clock().today())
         return;
-    txtDate.setText(date);
-    m_CountMoment = txtDate.Text();
-    if (!p_IsHistoricCount()) {
-        cmbTid.setEnabled(false);
-        return;
-    }
-    cmbTid.setListIndex(std::clamp(ToLong(timeIndex), 0, std::max(cmbTid.ListCount() - 1, 0)));
-    cmbTid.setEnabled(true);
-    cmbTid_Click();
+    setCountMoment(date, ToLong(timeIndex));
 }
 
 void frmCount::p_SaveUserSettings()

@@ -9,7 +9,7 @@
 
 namespace component {
 
-class frmCount;
+class SheetContext;
 
 // What the user chose for a zero count: the period, the storages and
 // locations to zero, and whether positions already at 0 are left out.
@@ -30,9 +30,9 @@ struct ZeroCountChoice {
 QString IdList(const QList<qint32>& ids);
 
 // Asks the user for a zero count over the sheet; nothing when cancelled.
-using ZeroCountDialog = std::function<std::optional<ZeroCountChoice>(frmCount& sheet)>;
+using ZeroCountDialog = std::function<std::optional<ZeroCountChoice>(SheetContext& sheet)>;
 // The zero-count dialog over the sheet.
-std::optional<ZeroCountChoice> AskZeroCountChoice(frmCount& sheet);
+std::optional<ZeroCountChoice> AskZeroCountChoice(SheetContext& sheet);
 
 // The statements of a zero count: the rows (at most RowLimit), and how many
 // rows there are in all (the same positions, no amount filter).

@@ -35,7 +35,7 @@ protected:
     FilterOutcome filter(const FilterChoice& choice)
     {
         asked = 0;
-        return sheet().p_FilterCommand([&](component::frmCount&) {
+        return sheet().p_FilterCommand([&](component::SheetContext&) {
             ++asked;
             return std::optional<FilterChoice>(choice);
         });
@@ -123,7 +123,7 @@ TEST_F(FetchByFilter, ACancelledSelectionChangesNothing)
 {
     open();
     putLine(1, {{cols().ident, "1001"}});
-    EXPECT_EQ(sheet().p_FilterCommand([](component::frmCount&) { return std::optional<FilterChoice>(); }),
+    EXPECT_EQ(sheet().p_FilterCommand([](component::SheetContext&) { return std::optional<FilterChoice>(); }),
               FilterOutcome::Cancelled);
     EXPECT_EQ(lines().RowCount(), 1);
     EXPECT_FALSE(sheet().fillInCount());

@@ -4,6 +4,7 @@
 #include "component/common/SubMini.h"
 #include "component/common/TypedCount.h"
 #include "component/import/FileReader.h"
+#include "component/import/ImportLog.h"
 #include "tests/fixtures/DecimalComma.h"
 #include "tests/fixtures/ImportFixture.h"
 #include "tests/fixtures/TerminalDropFolder.h"

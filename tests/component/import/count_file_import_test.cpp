@@ -3,6 +3,7 @@
 #include "component/doublecount/frmDoubleCount.h"
 #include "component/import/FileReader.h"
 #include "component/import/frmRead.h"
+#include "component/import/ImportLog.h"
 #include "host/db/DemoDoubleCountLayouts.h"
 #include "host/settings/SettingsStore.h"
 #include "tests/fixtures/CountFiles.h"
@@ -232,6 +233,9 @@ TEST_F(CountFileImport, AFailureHalfWayLetsTheLockGoDeletesTheLogAndKeepsTheEarl
     EXPECT_EQ(locks, OneRun);
     EXPECT_TRUE(logFiles().isEmpty());
     EXPECT_TRUE(sheet().tempFile().isEmpty());
+    // Kept as the terminal import keeps its failure.
+    EXPECT_EQ(sheet().lastError(), "Kan ikke hente tidligere valg fra dialogen for dobbeltelling. "
+                                   "Valget Manual er ikke implementert");
 }
 
 TEST_F(CountFileImport, RowsPastTheSheetsLimitAreRejected)

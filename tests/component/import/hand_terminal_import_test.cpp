@@ -1,4 +1,5 @@
 #include "component/import/frmSelectStorage.h"
+#include "component/import/ImportLog.h"
 #include "host/settings/SettingsStore.h"
 #include "tests/fixtures/ImportFixture.h"
 #include "tests/fixtures/QtPrinters.h"
@@ -152,11 +153,11 @@ TEST_F(HandTerminalImport, AChosenStorageStandsForEveryRowsStorageAlsoInTheDupli
                                      "1001\x06" "4\x06" "2\x06" "A-01"}
                              .join(QChar(7));
     TextTable received(text);
-    EXPECT_TRUE(sheet().p_CheckDuplicates(received, 0, [](component::frmCount&) -> MsgAnswer {
+    EXPECT_TRUE(sheet().p_CheckDuplicates(received, 0, [](component::SheetContext&) -> MsgAnswer {
         ADD_FAILURE() << "no duplicate in two storages";
         return MsgAnswer::Cancel;
     }));
-    EXPECT_TRUE(sheet().p_CheckDuplicates(received, 3, [](component::frmCount&) { return MsgAnswer::Yes; }));
+    EXPECT_TRUE(sheet().p_CheckDuplicates(received, 3, [](component::SheetContext&) { return MsgAnswer::Yes; }));
     EXPECT_EQ(received.Text(), QStringList({"ArticleID\x06" "Amount\x06StorageID\x06Location", "1001\x06" "7\x06" "1\x06" "A-01"})
                                    .join(QChar(7)));
 }

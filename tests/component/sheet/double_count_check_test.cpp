@@ -182,7 +182,7 @@ TEST_F(DoubleCountCheck, TheDialogDecidesAndMayDecideForAll)
     });
     grid().type(CountCol, 1, "3");
     EXPECT_EQ(count(), units(5));
-    EXPECT_EQ(sheet().doubleCount()->SelectedOption(), "old");
+    EXPECT_EQ(sheet().doubleCount().SelectedOption(), "old");
     EXPECT_TRUE(menu().IsChecked("double_use_old"));
     EXPECT_FALSE(menu().IsChecked("double_use_dlg"));
 
@@ -226,7 +226,7 @@ TEST_F(DoubleCountCheck, AFailedResolutionStoresNothing)
 {
     countedBefore("1001", 1, "06.05.2024 09:00:00", "5");
     openWithLine();
-    sheet().doubleCount()->setUs(nullptr);
+    sheet().doubleCount().setUs(nullptr);
     sheet().p_SetDoubleCountHandling("merge");
     grid().type(CountCol, 1, "3");
     EXPECT_EQ(count(), "");
@@ -234,7 +234,7 @@ TEST_F(DoubleCountCheck, AFailedResolutionStoresNothing)
 
     // An option the resolution does not know, read back from old settings.
     loggedErrors.clear();
-    sheet().doubleCount()->setUs(&us());
+    sheet().doubleCount().setUs(&us());
     sheet().p_SetDoubleCountHandling("Manual");
     grid().type(CountCol, 1, "3");
     EXPECT_EQ(count(), "");
@@ -293,7 +293,7 @@ TEST_F(DoubleCountCheck, TheStandingOptionShowsOnTheCommandBar)
                 checked << key;
         }
         EXPECT_EQ(checked.join(","), c.checked) << c.option;
-        EXPECT_EQ(sheet().doubleCount()->SelectedOption(), c.option);
+        EXPECT_EQ(sheet().doubleCount().SelectedOption(), c.option);
     }
     for (bool flag : {true, false}) {
         sheet().p_SetIsImportCountInBaseAmount(flag);

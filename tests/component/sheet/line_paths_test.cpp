@@ -1,5 +1,8 @@
 #include "component/doublecount/frmDoubleCount.h"
+#include "component/filter/FilterChoice.h"
 #include "component/import/FileReader.h"
+#include "component/import/ImportLog.h"
+#include "component/zerocount/ZeroCount.h"
 #include "host/db/DemoDoubleCountLayouts.h"
 #include "tests/fixtures/DecimalComma.h"
 #include "tests/fixtures/ImportFixture.h"
@@ -219,7 +222,7 @@ protected:
         case Path::Terminal: terminal(p); break;
         case Path::FetchFilledOut: fetchFilledOut(p.storage); return std::max(book(p), Amount());
         case Path::ZeroCount: {
-            sheet().p_nulltelling([&p, past](frmCount&) {
+            sheet().p_nulltelling([&p, past](component::SheetContext&) {
                 component::ZeroCountChoice choice;
                 choice.fromDate = choice.countDate = past ? PastDate : Today;
                 choice.storages = {p.storage};
@@ -303,7 +306,7 @@ protected:
     // The positions of a storage fetched, counts filled out.
     void fetchFilledOut(int storage)
     {
-        sheet().p_FilterCommand([storage](frmCount&) {
+        sheet().p_FilterCommand([storage](component::SheetContext&) {
             component::FilterChoice choice;
             choice.Storage = storage;
             choice.FyllutAntall = true;

@@ -241,7 +241,7 @@ TEST_F(SheetCommands, DoubleCountAndBaseUnitCommandsSetTheirOptions)
     for (const auto& [key, option] : {std::pair{"double_use_merge", "merge"}, {"double_use_new", "new"},
                                       {"double_use_old", "old"}, {"double_use_dlg", ""}}) {
         command(key);
-        EXPECT_EQ(sheet().doubleCount()->SelectedOption(), option) << key;
+        EXPECT_EQ(sheet().doubleCount().SelectedOption(), option) << key;
     }
     const bool before = sheet().isCountInBaseAmount();
     command("import_in_base_unit");

@@ -70,7 +70,7 @@ TEST_F(SheetSettings, TheStoredDoubleCountOptionIsInForceFromTheFirstActivationA
     write("qTally", "General", "DoubleCountOption", "merge");
     write("qTally", "General", "IsCountAmountInBaseAmount", "1");
     open();
-    EXPECT_EQ(sheet().doubleCount()->SelectedOption(), "merge");
+    EXPECT_EQ(sheet().doubleCount().SelectedOption(), "merge");
     EXPECT_TRUE(sheet().isCountInBaseAmount());
 
     write("qTally", "General", "DoubleCountOption", "");

@@ -2,6 +2,7 @@
 
 #include "component/common/SubMini.h"
 #include "component/zerocount/frmNullTelling_2.h"
+#include "component/zerocount/ZeroCount.h"
 #include "host/settings/SettingsStore.h"
 #include "tests/fixtures/HeadlessPanel.h"
 

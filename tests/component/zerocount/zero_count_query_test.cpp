@@ -1,6 +1,7 @@
 #include "tests/component/zerocount/ZeroCountFixture.h"
 
 #include "component/common/SubMini.h"
+#include "component/zerocount/ZeroCount.h"
 #include "host/core/Amount.h"
 #include "host/core/Error.h"
 

@@ -1,6 +1,7 @@
 #include "tests/component/zerocount/ZeroCountFixture.h"
 
 #include "component/common/SubMini.h"
+#include "component/zerocount/ZeroCount.h"
 #include "host/core/Amount.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
     // The command, with the user choosing as given (nothing: Cancel).
     void zeroCount(std::optional<ZeroCountChoice> chosen)
     {
-        sheet().p_nulltelling([chosen](component::frmCount&) { return chosen; });
+        sheet().p_nulltelling([chosen](component::SheetContext&) { return chosen; });
     }
 
     void typedLine()

@@ -1,4 +1,4 @@
-#include "component/sheet/frmCount.h"
+#include "component/output/SheetExport.h"
 
 #include "component/common/DateFormat.h"
 #include "component/common/ScopeGuards.h"
@@ -6,10 +6,14 @@
 #include "component/common/Ui.h"
 #include "component/output/Workbook.h"
 #include "component/output/cExcel.h"
+#include "component/common/Grid.h"
 #include "component/sheet/BookStocks.h"
+#include "component/sheet/SheetContext.h"
+#include "component/sheet/SheetLines.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 #include "host/stock/storageC.h"
+#include "host/ui/MenuService.h"
 
 #include <QtMath>
 
@@ -77,64 +81,68 @@ XlsxStyle fontStyle(bool bold, bool italic, double size)
 
 } // namespace
 
-cExcel& frmCount::p_NewExcelExport(const QString& path)
+SheetExport::SheetExport(SheetContext& sheet) : m_sheet(sheet) {}
+
+SheetExport::~SheetExport() = default;
+
+cExcel& SheetExport::newExport(const QString& path)
 {
     // The previous export's workbook is the user's now; only its object goes.
-    m_excelExport = std::make_unique<cExcel>(ui(), path);
-    connect(m_excelExport.get(), &cExcel::PleaseExport, this, &frmCount::m_excelExport_PleaseExport);
-    return *m_excelExport;
+    m_excel = std::make_unique<cExcel>(m_sheet.ui(), path);
+    QObject::connect(m_excel.get(), &cExcel::PleaseExport, m_excel.get(), [this](Worksheet& w) { fill(w); });
+    return *m_excel;
 }
 
-void frmCount::p_ExcelExport()
+void SheetExport::run()
 {
-    if (m_Lines.isEmpty())
+    if (m_sheet.lines().isEmpty())
         return;
     try {
-        const std::optional<QDateTime> countDate = readDate(txtDate.Text(), dateOrderOf(m_us->Textdateformat()),
-                                                            m_us->clock().today().year());
+        const std::optional<QDateTime> countDate = readDate(m_sheet.countDateText(), dateOrderOf(m_sheet.us()->Textdateformat()),
+                                                            m_sheet.us()->clock().today().year());
         const QString path = NewWorkbookFile(
-            ExportFolder(), m_us->getprop(QStringLiteral("client_name"), QString()).toString(),
-            countDate ? countDate->date() : m_us->clock().today());
-        cExcel& excel = p_NewExcelExport(path);
+            ExportFolder(), m_sheet.us()->getprop(QStringLiteral("client_name"), QString()).toString(),
+            countDate ? countDate->date() : m_sheet.us()->clock().today());
+        cExcel& excel = newExport(path);
         // The workbook is saved either way: a desktop without a spreadsheet
         // program is told where, as a notice rather than a failure.
         if (!excel.OpenExcel())
-            ui().MsgBox(excel.m_error, MsgButtons::OK, MsgIcon::Information,
-                        GetMessage(QStringLiteral("msgbox_warning_title"), m_Messages));
+            m_sheet.ui().MsgBox(excel.m_error, MsgButtons::OK, MsgIcon::Information,
+                        GetMessage(QStringLiteral("msgbox_warning_title"), m_sheet.messages()));
     } catch (const std::exception& e) {
         // The workbook could not be written: told as a failure while filling is.
-        m_error = host::describe(e);
-        ui().MsgBox(m_error, MsgButtons::OK, MsgIcon::Critical, GetMessage(QStringLiteral("msgErrTitle"), m_Messages));
+        m_sheet.setLastError(host::describe(e));
+        m_sheet.ui().MsgBox(m_sheet.lastError(), MsgButtons::OK, MsgIcon::Critical, GetMessage(QStringLiteral("msgErrTitle"), m_sheet.messages()));
     }
 }
 
-void frmCount::m_excelExport_PleaseExport(Worksheet& w)
+void SheetExport::fill(Worksheet& w)
 {
-    m_error.clear();
-    BusyPointerScope busy(ui());
+    m_sheet.setLastError(QString());
+    BusyPointerScope busy(m_sheet.ui());
     try {
-        const int datatypeCol = m_ListLayout.FindColumn(QStringLiteral("datatype"), 1, 1);
+        const int datatypeCol = m_sheet.listLayout().FindColumn(QStringLiteral("datatype"), 1, 1);
         const CellFormat bold = w.format(fontStyle(true, false, 0));
         std::vector<ExportColumn> columns;
-        for (int c = 1; c <= lcReg().Cols(); ++c) {
+        for (int c = 1; c <= m_sheet.lcReg().Cols(); ++c) {
             ExportColumn column;
-            column.dataCol = lcReg().ColData(c);
-            column.kind = kindOf(datatypeCol > 0 ? m_ListLayout.TextArray(datatypeCol, column.dataCol) : QString());
+            column.dataCol = m_sheet.lcReg().ColData(c);
+            column.kind = kindOf(datatypeCol > 0 ? m_sheet.listLayout().TextArray(datatypeCol, column.dataCol) : QString());
             column.plain = w.format(styleOf(column.kind));
             column.negative = w.format(styleOf(column.kind, Red));
             column.positive = w.format(styleOf(column.kind, Blue));
-            w.writeText(HeaderRow, c, GetColumnValue(QStringLiteral("label"), column.dataCol, m_ListLayout), bold);
+            w.writeText(HeaderRow, c, GetColumnValue(QStringLiteral("label"), column.dataCol, m_sheet.listLayout()), bold);
             w.setColumnFormat(c, numberFormatOf(column.kind));
             columns.push_back(column);
         }
 
         {
-            ProgressScope progress(ui(), this);
-            const bool historic = p_IsHistoricCount();
-            const bool showReserved = chkShowReserved.Value();
-            const int gridRows = std::max(1, lcReg().Rows());
-            const int lines = m_Lines.RowCount();
-            BookStocks books(m_Lines, *m_Storage, historic, m_CountMoment);
+            ProgressScope progress(m_sheet.ui(), &m_sheet.form());
+            const bool historic = m_sheet.p_IsHistoricCount();
+            const bool showReserved = m_sheet.showsReserved();
+            const int gridRows = std::max(1, m_sheet.lcReg().Rows());
+            const int lines = m_sheet.lines().RowCount();
+            BookStocks books(m_sheet.lines(), m_sheet.stockLibrary(), historic, m_sheet.countMoment());
             for (int j = 1; j <= lines; ++j) {
                 progress.window().setPercent(qRound(double(j) / gridRows * 100));
                 const int row = j + FirstLineRow - 1;
@@ -142,24 +150,24 @@ void frmCount::m_excelExport_PleaseExport(Worksheet& w)
                     const ExportColumn& column = columns[c - 1];
                     // Quantities and their unit as the grid shows them.
                     QString value;
-                    if (column.dataCol == m_Lines.col().amount && column.dataCol > 0) {
+                    if (column.dataCol == m_sheet.lines().col().amount && column.dataCol > 0) {
                         const host::Amount book = books.at(j);
                         if (showReserved) {
-                            w.writeText(row, c, p_ShownBook(j, book),
+                            w.writeText(row, c, m_sheet.p_ShownBook(j, book),
                                         column.kind != Kind::Number ? column.plain
                                             : book < host::Amount() ? column.negative : column.positive);
                             continue;
                         }
-                        value = p_ShownQuantity(j, book);
+                        value = m_sheet.p_ShownQuantity(j, book);
                     } else if (column.dataCol > 0
-                               && (column.dataCol == m_Lines.col().count || column.dataCol == m_Lines.col().differ)) {
-                        value = p_ShownCount(j, column.dataCol);
+                               && (column.dataCol == m_sheet.lines().col().count || column.dataCol == m_sheet.lines().col().differ)) {
+                        value = m_sheet.p_ShownCount(j, column.dataCol);
                         if (value.isEmpty())
                             continue; // not counted
-                    } else if (column.dataCol > 0 && column.dataCol == m_Lines.col().unit) {
-                        value = p_ShownUnit(j);
+                    } else if (column.dataCol > 0 && column.dataCol == m_sheet.lines().col().unit) {
+                        value = m_sheet.p_ShownUnit(j);
                     } else {
-                        value = cell(j, column.dataCol);
+                        value = m_sheet.lines().cell(j, column.dataCol);
                     }
                     switch (column.kind) {
                     case Kind::Number: {
@@ -168,7 +176,7 @@ void frmCount::m_excelExport_PleaseExport(Worksheet& w)
                         break;
                     }
                     case Kind::Date: {
-                        const QVariant date = FormatDateText(value, 0, 0, 0, nullptr, &m_us->clock());
+                        const QVariant date = FormatDateText(value, 0, 0, 0, nullptr, &m_sheet.us()->clock());
                         const QDate day = QDate::fromString(date.toString(), QStringLiteral("dd.MM.yyyy"));
                         if (day.isValid())
                             w.writeDate(row, c, day, column.plain);
@@ -183,15 +191,15 @@ void frmCount::m_excelExport_PleaseExport(Worksheet& w)
             }
             w.autoFit(1, std::min(int(columns.size()), LastFittedColumn));
             w.writeText(TitleRow, 1,
-                        Caption() + QLatin1Char(' ') + m_us->getprop(QStringLiteral("client_name"), QString()).toString(),
+                        m_sheet.form().Caption() + QLatin1Char(' ') + m_sheet.us()->getprop(QStringLiteral("client_name"), QString()).toString(),
                         w.format(fontStyle(true, false, 14)));
-            w.writeText(StatusRow, 1, m_Menu ? m_Menu->PanelText(2) : QString(),
+            w.writeText(StatusRow, 1, m_sheet.menuService() ? m_sheet.menuService()->PanelText(2) : QString(),
                         w.format(fontStyle(true, true, 0)));
         }
     } catch (const std::exception& e) {
         // What was written so far stays in the workbook, which is still shown.
-        m_error = host::describe(e);
-        ui().MsgBox(m_error, MsgButtons::OK, MsgIcon::Critical, GetMessage(QStringLiteral("msgErrTitle"), m_Messages));
+        m_sheet.setLastError(host::describe(e));
+        m_sheet.ui().MsgBox(m_sheet.lastError(), MsgButtons::OK, MsgIcon::Critical, GetMessage(QStringLiteral("msgErrTitle"), m_sheet.messages()));
     }
 }
 

@@ -1,13 +1,18 @@
-#include "component/sheet/frmCount.h"
+#include "component/zerocount/ZeroCountRun.h"
 
 #include "component/common/DateFormat.h"
 #include "component/common/ScopeGuards.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/common/Grid.h"
 #include "component/save/PostingMarks.h"
+#include "component/sheet/SheetContext.h"
+#include "component/sheet/SheetLines.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
+
+#include <QScopeGuard>
 
 namespace component {
 
@@ -68,18 +73,6 @@ QString momentLiteral(host::Session& us, const QDate& date, const QString& time)
     return QStringLiteral("cast(%1 as datetime)").arg(host::db::quoteText(text));
 }
 
-// m_IsBulkLoading for as long as the zero count fills the sheet.
-class BulkLoadingScope {
-public:
-    explicit BulkLoadingScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~BulkLoadingScope() { m_flag = false; }
-    BulkLoadingScope(const BulkLoadingScope&) = delete;
-    BulkLoadingScope& operator=(const BulkLoadingScope&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
 QString IdList(const QList<qint32>& ids)
@@ -96,35 +89,31 @@ QString ZeroCountChoice::TimeofDay() const
     return endOfDay ? QStringLiteral("23:59:00") : QStringLiteral("00:00:00");
 }
 
-QString frmCount::p_SelectedStorages(const ZeroCountChoice& choice) { return IdList(choice.storages); }
-
-QString frmCount::p_SelectedLocations(const ZeroCountChoice& choice) { return IdList(choice.locations); }
-
-ZeroCountStatement frmCount::p_ZeroCountStatement(const ZeroCountChoice& choice)
+ZeroCountStatement ZeroCountRun::statement(const ZeroCountChoice& choice)
 {
-    if (m_ListLayout.RowCount() <= 1)
+    if (m_sheet.listLayout().RowCount() <= 1)
         throw host::Error(QStringLiteral("Kan ikke bygge datagrunnlag. Layout for telling mangler (countlay)"));
     if (choice.storages.isEmpty())
         throw host::Error(QStringLiteral("Ingen lager er valgt. Du må minst velge ett lager"));
-    const QDate from = periodDate(*m_us, choice.fromDate);
-    const QDate to = periodDate(*m_us, choice.countDate);
+    const QDate from = periodDate(*m_sheet.us(), choice.fromDate);
+    const QDate to = periodDate(*m_sheet.us(), choice.countDate);
     // A count is for a day that has come: saved, a count after today would
     // stand in the books ahead of movements still to come. A period that
     // runs backwards holds no count, so it would zero every position.
-    if (to > m_us->clock().today())
+    if (to > m_sheet.us()->clock().today())
         throw host::Error(QStringLiteral("Telledatoen %1 er etter dagens dato.").arg(choice.countDate.trimmed()));
     if (from > to)
         throw host::Error(QStringLiteral("Fra-datoen %1 er etter telledatoen %2.")
                               .arg(choice.fromDate.trimmed(), choice.countDate.trimmed()));
-    const QString periodEnd = momentLiteral(*m_us, to, choice.endOfDay ? EndOfDay : StartOfDay);
-    const bool historic = to != m_us->clock().today();
+    const QString periodEnd = momentLiteral(*m_sheet.us(), to, choice.endOfDay ? EndOfDay : StartOfDay);
+    const bool historic = to != m_sheet.us()->clock().today();
 
     ZeroCountStatement statement;
     QStringList columns;
     for (const Expression& e : Expressions) {
         const QString key = QLatin1String(e.key);
         // The amount is fetched whatever the layout shows: exclude zero filters on it.
-        if (key != QLatin1String("id") && key != QLatin1String("amount") && m_Lines.column(key) == 0)
+        if (key != QLatin1String("id") && key != QLatin1String("amount") && m_sheet.lines().column(key) == 0)
             continue;
         columns << (historic && e.historic ? QString::fromLatin1(e.historic).arg(periodEnd) : QLatin1String(e.today));
         statement.keys << key;
@@ -137,9 +126,9 @@ ZeroCountStatement frmCount::p_ZeroCountStatement(const ZeroCountChoice& choice)
                        " left join c..leveringslinje as ll on (ll.varelagerid = vl.id and (ll.pickid = -998 or ll.pickid = -997)"
                        " and ll.transdato >= %1 and ll.transdato <= %2)"
                        " where ll.id is null and vl.lager in (%3)")
-            .arg(momentLiteral(*m_us, from, StartOfDay), periodEnd, p_SelectedStorages(choice));
+            .arg(momentLiteral(*m_sheet.us(), from, StartOfDay), periodEnd, IdList(choice.storages));
     if (!choice.locations.isEmpty())
-        fromWhere += QStringLiteral(" and vl.LokasjonID in (%1)").arg(p_SelectedLocations(choice));
+        fromWhere += QStringLiteral(" and vl.LokasjonID in (%1)").arg(IdList(choice.locations));
 
     const QString top = QStringLiteral("select top ") + QString::number(ZeroCountStatement::RowLimit);
     statement.select = choice.excludeZero
@@ -150,12 +139,12 @@ ZeroCountStatement frmCount::p_ZeroCountStatement(const ZeroCountChoice& choice)
     return statement;
 }
 
-ZeroCountData frmCount::p_BuildZeroCountData(const ZeroCountChoice& choice)
+ZeroCountData ZeroCountRun::data(const ZeroCountChoice& choice)
 {
-    const ZeroCountStatement statement = p_ZeroCountStatement(choice);
+    const ZeroCountStatement statement = this->statement(choice);
     ZeroCountData data;
     data.keys = statement.keys;
-    host::SessionDb& db = m_us->db();
+    host::SessionDb& db = m_sheet.us()->db();
     const QString name = QStringLiteral("nulltelling");
     // A statement the database refuses is a failure, not an empty selection.
     if (!db.runSql(statement.select, name))
@@ -174,62 +163,55 @@ ZeroCountData frmCount::p_BuildZeroCountData(const ZeroCountChoice& choice)
     return data;
 }
 
-void frmCount::p_nulltelling(const ZeroCountDialog& askUser)
+void ZeroCountRun::run(const ZeroCountDialog& askUser)
 {
     try {
-        const std::optional<ZeroCountChoice> choice = askUser(*this);
+        const std::optional<ZeroCountChoice> choice = askUser(m_sheet);
         if (!choice)
             return;
-        if (!m_Lines.isEmpty()
-            && ui().MsgBox(GetMessage(QStringLiteral("msgDataiTelleBilde"), m_Messages), MsgButtons::YesNo,
-                           MsgIcon::Question, GetMessage(QStringLiteral("msgDataiTelleBildetittel"), m_Messages))
+        if (!m_sheet.lines().isEmpty()
+            && m_sheet.ui().MsgBox(GetMessage(QStringLiteral("msgDataiTelleBilde"), m_sheet.messages()), MsgButtons::YesNo,
+                           MsgIcon::Question, GetMessage(QStringLiteral("msgDataiTelleBildetittel"), m_sheet.messages()))
                 != MsgAnswer::Yes)
             return;
 
-        BulkLoadingScope bulk(m_IsBulkLoading);
+        m_sheet.setBulkLoading(true);
+        const auto bulkEnd = qScopeGuard([this] { m_sheet.setBulkLoading(false); });
         ZeroCountData data;
         qint64 point = 0;
         {
-            BusyPointerScope busy(ui());
+            BusyPointerScope busy(m_sheet.ui());
             // A count posted after this point is newer than the zero count's view.
-            point = PostingMarks::JournalPoint(*m_us);
-            data = p_BuildZeroCountData(*choice);
+            point = PostingMarks::JournalPoint(*m_sheet.us());
+            data = this->data(*choice);
         }
 
-        txtDate.setText(FormatDateText(choice->countDate, 0, 0, choice->countDate, m_us).toString());
-        m_CountMoment = txtDate.Text();
-        if (p_IsHistoricCount()) {
-            cmbTid.setListIndex(choice->TimeofDay() != QLatin1String("00:00:00") ? 1 : 0);
-            cmbTid.setEnabled(true);
-            cmbTid_Click();
-        } else {
-            cmbTid.setEnabled(false);
-        }
+        m_sheet.setCountMoment(FormatDateText(choice->countDate, 0, 0, choice->countDate, m_sheet.us()).toString(),
+                               choice->TimeofDay() != QLatin1String("00:00:00") ? 1 : 0);
 
-        m_Lines.replaceFrom(data.rows, data.keys);
+        m_sheet.lines().replaceFrom(data.rows, data.keys);
         const QString pointText = QString::number(point);
-        for (int row = 1; row <= m_Lines.RowCount(); ++row)
-            m_Lines.setCell(row, p_ZeroCountMarkColumn(), pointText);
-        p_ShowLineCount();
-        p_CompleteUndefinedNames();
+        for (int row = 1; row <= m_sheet.lines().RowCount(); ++row)
+            m_sheet.lines().setCell(row, m_sheet.lines().zeroCountMarkColumn(), pointText);
+        m_sheet.p_ShowLineCount();
+        m_sheet.p_CompleteUndefinedNames();
 
-        if (m_Lines.isEmpty()) {
-            m_IsDirty = false;
-            lcReg().setRows(1);
+        if (m_sheet.lines().isEmpty()) {
+            m_sheet.setDirty(false);
+            m_sheet.lcReg().setRows(1);
             return;
         }
-        lcReg().setRows(m_Lines.RowCount());
-        m_IsDirty = true;
+        m_sheet.lcReg().setRows(m_sheet.lines().RowCount());
+        m_sheet.setDirty(true);
         if (!data.IsAllRowsFetched())
-            ui().MsgBox(QStringLiteral("Det er for mange linjer til å hente disse i en telling. Når gjeldene nulltelling er "
+            m_sheet.ui().MsgBox(QStringLiteral("Det er for mange linjer til å hente disse i en telling. Når gjeldene nulltelling er "
                                        "lagret kan du hente resterende linjer ved å hente samme utvalg for nulltelling på nytt"),
                         MsgButtons::OK, MsgIcon::Information, QStringLiteral("Informasjon"));
     } catch (const std::exception& e) {
         const QString description = host::describe(e);
-        ui().MsgBox(description + QStringLiteral("\r\n\r\nErrstep: "), MsgButtons::OK, MsgIcon::Critical,
+        m_sheet.ui().MsgBox(description + QStringLiteral("\r\n\r\nErrstep: "), MsgButtons::OK, MsgIcon::Critical,
                     QStringLiteral("Advarsel"));
-        m_ErrorLog.p_LogError(m_us, QStringLiteral("p_nulltelling"), description + QStringLiteral(" Errstep: "),
-                              host::errorNumber(e), false);
+        m_sheet.logError(QStringLiteral("p_nulltelling"), description + QStringLiteral(" Errstep: "), host::errorNumber(e));
     }
 }
 

@@ -2,16 +2,11 @@
 
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
-#include "component/save/CountLock.h"
 #include "component/save/CountSave.h"
-#include "host/session/Session.h"
-#include "host/sync/qelSync.h"
 
 namespace component {
 
 void frmCount::Save() { CountSave(*this).Run(); }
-
-int frmCount::p_SaveMarkColumn() const { return m_Lines.firstSpareColumn(); }
 
 bool frmCount::p_SettleUnsavedChanges(const QString& routine)
 {
@@ -53,36 +48,6 @@ void frmCount::p_ShowError(const QString& routine, const QString& description, b
 {
     ui().MsgBox(descriptionOnly ? description : routine + QStringLiteral(" error : ") + description, MsgButtons::OK,
                 MsgIcon::Critical, GetMessageOr(m_Messages, QStringLiteral("msg_err_title"), QStringLiteral("Advarsel")));
-}
-
-void frmCount::p_InitSystemLock()
-{
-    if (m_Sync)
-        return;
-    m_Sync = m_us->create<host::qelSyncLib::qelSync>(QStringLiteral("qelSyncLib.qelSync"));
-    m_Sync->SilentMode = true;
-    m_Sync->Setup(*m_us);
-    m_SyncOwner = m_Sync->GetNewGUID();
-}
-
-CountLock frmCount::p_CountLock()
-{
-    p_InitSystemLock();
-    return CountLock(*m_Sync, m_SyncOwner);
-}
-
-std::unique_ptr<CountLockHold> frmCount::p_HoldCountLock(const QString& description, const QString& routine)
-{
-    return std::make_unique<CountLockHold>(p_CountLock(), description,
-                                           [this, routine](const std::exception& e) { p_LogError(routine, e); });
-}
-
-void frmCount::p_CheckLockPause(int line, frmBuzy& progress, const QString& description, const QString& caption,
-                                int firstLine)
-{
-    if (!CountLock::IsCheckLine(line, firstLine))
-        return;
-    p_CountLock().Pause(ui(), progress, description, caption, m_LockWaitLimit);
 }
 
 } // namespace component

@@ -1,12 +1,17 @@
-#include "component/sheet/frmCount.h"
+#include "component/import/HandTerminalImport.h"
 
 #include "component/common/DateFormat.h"
+#include "component/common/Grid.h"
 #include "component/common/Help.h"
 #include "component/common/ScopeGuards.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/import/CountImport.h"
+#include "component/import/ImportEnd.h"
+#include "component/import/TerminalAnswers.h"
 #include "component/import/trec.h"
+#include "component/sheet/SheetContext.h"
+#include "component/sheet/SheetLines.h"
 #include "component/sheet/SheetSettings.h"
 #include "host/core/Error.h"
 #include "host/session/Session.h"
@@ -47,7 +52,7 @@ QDate storedSessionDate(const QString& text, const host::Clock& clock)
 
 // The start of the counting session: the stored date, questioned when it
 // is long past (No starts the session today), and stored again.
-QDate askSessionDate(frmCount& s)
+QDate askSessionDate(SheetContext& s)
 {
     host::settings::SettingsStore store;
     const host::Clock& clock = s.us()->clock();
@@ -69,7 +74,7 @@ QDate askSessionDate(frmCount& s)
 bool namesField(const TextTable& received, const QString& field) { return received.FindColumn(field, 1, 1) > 0; }
 
 // Says why each file the terminal left in its folder stays there; answers them.
-QStringList sayFilesLeft(frmCount& s, host::terminal::qHandTerminal* terminal)
+QStringList sayFilesLeft(SheetContext& s, host::terminal::qHandTerminal* terminal)
 {
     const QStringList notices = terminal ? terminal->takeNotices() : QStringList();
     if (!notices.isEmpty())
@@ -96,50 +101,50 @@ void markOrigins(TextTable& received, const QList<host::terminal::CountOrigin>& 
 
 } // namespace
 
-ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
+ImportOutcome HandTerminalImport::run(const TerminalAnswers& answers)
 {
-    if (!m_TempFile.isEmpty() && FileExists(m_TempFile))
-        QFile::remove(m_TempFile);
-    m_TempFile.clear();
+    if (!m_sheet.tempFile().isEmpty() && FileExists(m_sheet.tempFile()))
+        QFile::remove(m_sheet.tempFile());
+    m_sheet.setTempFile(QString());
 
     ImportLog log;
     int rowsRead = 0;
     std::unique_ptr<host::terminal::qHandTerminal> terminal;
     try {
-        terminal = makeTerminal(*m_us);
-        const QDate sessionDate = askSessionDate(*this);
+        terminal = makeTerminal(*m_sheet.us());
+        const QDate sessionDate = askSessionDate(m_sheet);
 
         TextTable counts(terminal->FetchData());
         markOrigins(counts, terminal->fetchedOrigins());
         if (counts.RowCount() < 2) {
             ImportOutcome none;
-            none.filesLeft = sayFilesLeft(*this, terminal.get());
-            ui().MsgBox(GetMessage(QStringLiteral("msg_no_terminaldata"), m_Messages), MsgButtons::OK,
-                        MsgIcon::Critical, GetMessage(QStringLiteral("msgbox_error_header1"), m_Messages));
+            none.filesLeft = sayFilesLeft(m_sheet, terminal.get());
+            m_sheet.ui().MsgBox(GetMessage(QStringLiteral("msg_no_terminaldata"), m_sheet.messages()), MsgButtons::OK,
+                        MsgIcon::Critical, GetMessage(QStringLiteral("msgbox_error_header1"), m_sheet.messages()));
             return none;
         }
-        log.Open(ImportLog::TerminalHeader, m_us->clock().now());
+        log.Open(ImportLog::TerminalHeader, m_sheet.us()->clock().now());
         const bool hasLocation = namesField(counts, QStringLiteral("Location"));
         const qint32 chosenStorage =
-            !hasLocation && !namesField(counts, QStringLiteral("StorageID")) ? answers.storage(*this) : 0;
-        if (!p_CheckDuplicates(counts, chosenStorage, answers.duplicates)) {
+            !hasLocation && !namesField(counts, QStringLiteral("StorageID")) ? answers.storage(m_sheet) : 0;
+        if (!CheckDuplicateCounts(m_sheet, counts, chosenStorage, answers.duplicates)) {
             log.Discard();
             ImportOutcome none;
-            none.filesLeft = sayFilesLeft(*this, terminal.get());
+            none.filesLeft = sayFilesLeft(m_sheet, terminal.get());
             return none;
         }
 
-        ProgressScope progress(ui(), TerminalCaption, this);
+        ProgressScope progress(m_sheet.ui(), TerminalCaption, &m_sheet.form());
         ImportRules rules;
         rules.lockDescription = TerminalLock;
         rules.caption = TerminalCaption;
         rules.firstLine = 2;
         rules.selectLocation = !hasLocation;
         // The session date as a date of the database, never the stored text.
-        rules.doubleCountWindow = CountImport::SinceWindow(DbDateLiteral(sessionDate, QVariant(), &m_us->db(), true));
+        rules.doubleCountWindow = CountImport::SinceWindow(DbDateLiteral(sessionDate, QVariant(), &m_sheet.us()->db(), true));
         const int rows = counts.RowCount();
         {
-            CountImport import(*this, log, progress.window(), rules);
+            CountImport import(m_sheet, log, progress.window(), rules);
             for (int row = 2; row <= rows; ++row) {
                 rowsRead = row - 1;
                 const QString storage = chosenStorage > 0
@@ -155,70 +160,57 @@ ImportOutcome frmCount::p_HandTerminal(const TerminalAnswers& answers)
         }
         progress.window().Hide();
         rowsRead = rows - 1;
-        p_ShowLineCount();
-        if (log.RejectedCount() > 0 && !log.path().isEmpty()) {
-            log.Write(rowsRead);
-            ImportLog::Show(ui(), log.path());
-            m_TempFile = log.path();
-        } else {
-            log.Discard();
-        }
+        FinishImport(m_sheet, log, rowsRead);
     } catch (const std::exception& e) {
-        m_error = host::describe(e);
-        ui().MsgBox(m_error, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("p_HandTerminal"));
-        log.Discard();
-        ImportOutcome outcome = log.Outcome(rowsRead);
-        outcome.failed = true;
-        outcome.filesLeft = sayFilesLeft(*this, terminal.get());
-        lcReg().Refresh();
-        p_ShowLineCount();
+        ImportOutcome outcome = FailImport(m_sheet, log, rowsRead, e, QStringLiteral("p_HandTerminal"));
+        outcome.filesLeft = sayFilesLeft(m_sheet, terminal.get());
         return outcome;
     }
 
     ImportOutcome outcome = log.Outcome(rowsRead);
     try {
-        terminal->delHandterminalFile(outcome.rejected > 0, m_Lines.RowCount() > 0);
+        terminal->delHandterminalFile(outcome.rejected > 0, m_sheet.lines().RowCount() > 0);
     } catch (const std::exception& e) {
         // The lines are taken; only the files could not be put away.
-        m_error = host::describe(e);
-        ui().MsgBox(m_error, MsgButtons::OK, MsgIcon::Critical, QStringLiteral("p_HandTerminal"));
+        m_sheet.setLastError(host::describe(e));
+        m_sheet.ui().MsgBox(m_sheet.lastError(), MsgButtons::OK, MsgIcon::Critical, QStringLiteral("p_HandTerminal"));
     }
-    outcome.filesLeft = sayFilesLeft(*this, terminal.get());
-    lcReg().Refresh();
+    outcome.filesLeft = sayFilesLeft(m_sheet, terminal.get());
+    m_sheet.lcReg().Refresh();
     return outcome;
 }
 
-void frmCount::p_HandTerminalSettings()
+void HandTerminalImport::settings()
 {
     try {
-        makeTerminal(*m_us)->Activate();
+        makeTerminal(*m_sheet.us())->Activate();
     } catch (const std::exception& e) {
-        ui().MsgBox(host::describe(e), MsgButtons::OK, MsgIcon::Critical,
-                    GetMessageOr(m_Messages, QStringLiteral("msg_err_title"), QStringLiteral("Advarsel")));
+        m_sheet.ui().MsgBox(host::describe(e), MsgButtons::OK, MsgIcon::Critical,
+                    GetMessageOr(m_sheet.messages(), QStringLiteral("msg_err_title"), QStringLiteral("Advarsel")));
     }
 }
 
-void frmCount::p_HandTerminalDate()
+void HandTerminalImport::askSessionStart()
 {
     host::settings::SettingsStore store;
-    const host::Clock& clock = m_us->clock();
-    const QString typed = ui().InputBox(
-        GetMessage(QStringLiteral("msg_dobbelTelling"), m_Messages), GetMessage(QStringLiteral("dato_sesjon"), m_Messages),
+    const host::Clock& clock = m_sheet.us()->clock();
+    const QString typed = m_sheet.ui().InputBox(
+        GetMessage(QStringLiteral("msg_dobbelTelling"), m_sheet.messages()), GetMessage(QStringLiteral("dato_sesjon"), m_sheet.messages()),
         store.read(App, SessionSection, SessionDateKey, clock.today().toString(SessionDateFormat)));
     if (typed.trimmed().isEmpty())
         return;
     // Kept as a full date, so that a typed "1.4" stays the first of April of this year.
     const QVariant date = CompleteDate(typed, QVariant(), clock);
     if (!date.isValid()) {
-        ui().MsgBox(QStringLiteral("%1 er ikke en gyldig dato.").arg(typed), MsgButtons::OK, MsgIcon::Exclamation,
-                    GetMessage(QStringLiteral("dato_sesjon"), m_Messages));
+        m_sheet.ui().MsgBox(QStringLiteral("%1 er ikke en gyldig dato.").arg(typed), MsgButtons::OK, MsgIcon::Exclamation,
+                    GetMessage(QStringLiteral("dato_sesjon"), m_sheet.messages()));
         return;
     }
     // Counts since the session began are double counts: a session that
     // begins after today would find none.
     if (date.toDateTime().date() > clock.today()) {
-        ui().MsgBox(QStringLiteral("%1 er etter dagens dato.").arg(typed), MsgButtons::OK, MsgIcon::Exclamation,
-                    GetMessage(QStringLiteral("dato_sesjon"), m_Messages));
+        m_sheet.ui().MsgBox(QStringLiteral("%1 er etter dagens dato.").arg(typed), MsgButtons::OK, MsgIcon::Exclamation,
+                    GetMessage(QStringLiteral("dato_sesjon"), m_sheet.messages()));
         return;
     }
     store.write(App, SessionSection, SessionDateKey, date.toDateTime().date().toString(SessionDateFormat));

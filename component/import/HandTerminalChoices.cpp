@@ -1,10 +1,11 @@
-#include "component/sheet/frmCount.h"
+#include "component/import/HandTerminalImport.h"
 
 #include "component/common/SubMini.h"
 #include "component/common/TypedCount.h"
 #include "component/common/Ui.h"
 #include "component/import/frmSelectStorage.h"
 #include "component/import/trec.h"
+#include "component/sheet/SheetContext.h"
 #include "component/sheet/SheetSettings.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
@@ -100,29 +101,29 @@ void removeRows(TextTable& received, std::vector<int> removed)
 
 } // namespace
 
-qint32 frmCount::GetUserDefaultStorage(qint32 userId)
+qint32 UserDefaultStorage(SheetContext& sheet, qint32 userId)
 {
     try {
         if (userId == 0)
-            userId = ToLong(m_us->getprop(QStringLiteral("user_id"), 0));
-        return ToLong(m_us->db().getsql(QStringLiteral("Select storeid as it from c..StoreToUser where UserID=")
+            userId = ToLong(sheet.us()->getprop(QStringLiteral("user_id"), 0));
+        return ToLong(sheet.us()->db().getsql(QStringLiteral("Select storeid as it from c..StoreToUser where UserID=")
                                             + host::db::numberLiteral(qint64(userId)),
                                         QStringLiteral("it"), 0));
     } catch (const std::exception& e) {
-        p_LogError(QStringLiteral("GetUserDefaultStorage"), e);
+        sheet.p_LogError(QStringLiteral("GetUserDefaultStorage"), e);
         return 0;
     }
 }
 
-qint32 frmCount::p_ChooseTerminalStorage()
+qint32 ChooseTerminalStorage(SheetContext& sheet)
 {
-    const qint32 defaultId = GetUserDefaultStorage(0);
+    const qint32 defaultId = UserDefaultStorage(sheet, 0);
     host::settings::SettingsStore store;
     if (ToLong(store.read(App, HandTerminalSection, ShowStorageDialogKey, QStringLiteral("-1"))) != -1
         && defaultId > 0)
         return defaultId;
 
-    host::text::Array2D storages = m_LagerAdm->getlist();
+    host::text::Array2D storages = sheet.storageAdmin().getlist();
     if (!storages.isEmpty())
         storages.removeFirst(); // the field names
     if (storages.isEmpty())
@@ -132,29 +133,29 @@ qint32 frmCount::p_ChooseTerminalStorage()
         for (int c = 0; c < storages[r].size(); ++c)
             list.SetTextArray(c + 1, r + 1, storages[r][c]);
 
-    frmSelectStorage dialog(ui());
-    dialog.setFrmLay(m_Messages);
+    frmSelectStorage dialog(sheet.ui());
+    dialog.setFrmLay(sheet.messages());
     dialog.setDefaultID(defaultId);
     dialog.setStorageList(list);
-    ui().showModal(dialog, this);
+    sheet.ui().showModal(dialog, &sheet.form());
     qint32 result = defaultId;
     if (!dialog.m_Cancel()) {
         result = dialog.m_DefaultID();
         if (dialog.m_chkDontShow())
             store.write(App, HandTerminalSection, ShowStorageDialogKey, QStringLiteral("0"));
     }
-    ui().processEvents();
+    sheet.ui().processEvents();
     return result;
 }
 
-bool frmCount::p_CheckDuplicates(TextTable& received, qint32 chosenStorage,
-                                 const std::function<MsgAnswer(frmCount&)>& ask)
+bool CheckDuplicateCounts(SheetContext& sheet, TextTable& received, qint32 chosenStorage,
+                          const std::function<MsgAnswer(SheetContext&)>& ask)
 {
     try {
         const std::vector<DuplicateRows> duplicates = findDuplicates(received, chosenStorage);
         if (duplicates.empty())
             return true;
-        const MsgAnswer answer = ask(*this);
+        const MsgAnswer answer = ask(sheet);
         if (answer == MsgAnswer::Cancel)
             return false;
         std::vector<int> removed;
@@ -175,7 +176,7 @@ bool frmCount::p_CheckDuplicates(TextTable& received, qint32 chosenStorage,
         removeRows(received, removed);
         return true;
     } catch (const std::exception& e) {
-        p_ShowError(QStringLiteral("p_CheckDuplicates"), host::describe(e), false);
+        sheet.p_ShowError(QStringLiteral("p_CheckDuplicates"), host::describe(e), false);
         return false;
     }
 }
