@@ -73,8 +73,8 @@ bool FetchByFilter::fetch(qint32 storageId, const QString& fromLocation, const Q
 
     m_sheet.setBulkLoading(true);
     TextTable fetched;
-    fetched.SetContents(
-        m_sheet.stockLibrary().GetCountFilterListEx(storageId, from, to, FetchColumns, groupList, showOption, oldArticles));
+    fetched.SetContents(m_sheet.stockLibrary().GetCountFilterListEx(storageId, from, to, FetchColumns, groupList,
+                                                                    showOption, oldArticles));
     fetched.DeleteRow(1);
     m_sheet.lines().replaceFrom(fetched, FetchKeys);
     m_sheet.lcReg().setRows(std::max(1, m_sheet.lines().RowCount()));

@@ -60,7 +60,8 @@ void CountFileImport::readCountFile()
         // What is wrong with the file, beside the host's own words for it.
         m_sheet.ui().MsgBox(GetMessage(QStringLiteral("msg_errRead"), m_sheet.messages()) + QStringLiteral("\r\n\r\n")
                                 + reader.GetError(),
-                            MsgButtons::OK, MsgIcon::Critical, GetMessage(QStringLiteral("msg_warning"), m_sheet.messages()));
+                            MsgButtons::OK, MsgIcon::Critical,
+                            GetMessage(QStringLiteral("msg_warning"), m_sheet.messages()));
         return;
     }
 
@@ -95,8 +96,8 @@ void CountFileImport::showOutcome(const ImportOutcome& outcome)
 ImportOutcome CountFileImport::import(FileReader& reader)
 {
     ProgressScope progress(m_sheet.ui(), FileImportCaption, &m_sheet.form());
-    progress.window().setBallonTips(
-        GetMessageOr(m_sheet.messages(), QStringLiteral("processing_file"), QStringLiteral("Prosesserer filen, vennligst vent...")));
+    progress.window().setBallonTips(GetMessageOr(m_sheet.messages(), QStringLiteral("processing_file"),
+                                                 QStringLiteral("Prosesserer filen, vennligst vent...")));
     ImportLog log;
     int rowsRead = 0;
     try {
@@ -114,9 +115,9 @@ ImportOutcome CountFileImport::import(FileReader& reader)
             for (int row = 1; row <= reader.Rowcount(); ++row) {
                 rowsRead = row;
                 rows.Row(row, int(std::lround(double(row) / reader.Rowcount() * 100)),
-                           {reader.GetColValueType(ColType::ITEMID, row), reader.GetColValueType(ColType::counted, row),
-                            reader.GetColValueType(ColType::Location, row), reader.GetColValueType(ColType::Storage, row),
-                            QString::number(reader.FileRow(row))});
+                         { reader.GetColValueType(ColType::ITEMID, row), reader.GetColValueType(ColType::counted, row),
+                           reader.GetColValueType(ColType::Location, row),
+                           reader.GetColValueType(ColType::Storage, row), QString::number(reader.FileRow(row)) });
             }
             rows.End();
         }

@@ -31,8 +31,9 @@ using host::db::quoteText;
 namespace {
 const QString RoutineName = QStringLiteral("p_ImportCountFile");
 const QString CountLineKinds = QStringLiteral(" and pickid in ") + host::stock::countPickIds();
-const QString MergedRows = QStringLiteral("Disse radene gjaldt en vare, et lager og en lokasjon som allerede sto i bildet,"
-                                          " og er lagt sammen med den linjen:");
+const QString MergedRows =
+    QStringLiteral("Disse radene gjaldt en vare, et lager og en lokasjon som allerede sto i bildet,"
+                   " og er lagt sammen med den linjen:");
 
 // Storage names remembered per import.
 constexpr qsizetype MaxRememberedNames = 4096;
@@ -160,9 +161,10 @@ QString CountImport::p_StorageIdOfName(const QString& name)
         return *known;
     // The quoting would drop a control character and find another storage's name.
     const QString id = host::db::quotesWhole(name)
-        ? m_sheet.us()->db()
-              .getsql(QStringLiteral("select id as it from c..lager where navn = ") + quoteText(name), QStringLiteral("it"),
-                      QString())
+        ? m_sheet.us()
+              ->db()
+              .getsql(QStringLiteral("select id as it from c..lager where navn = ") + quoteText(name),
+                      QStringLiteral("it"), QString())
               .toString()
         : QString();
     // The names of a file are few; a file of garbage must not grow the memory.
@@ -191,7 +193,8 @@ bool CountImport::p_FindItem(int line, ImportRow& row)
     }
     // The item found is the library's current item.
     const host::qf_varelib::qf_vare& items = m_sheet.itemLibrary();
-    m_log.BeginFound(line, p_Where(line, row), row.item, items.GetPropertyOnCurrent(QStringLiteral("varenavn1")), row.quantity);
+    m_log.BeginFound(line, p_Where(line, row), row.item, items.GetPropertyOnCurrent(QStringLiteral("varenavn1")),
+                     row.quantity);
     row.item = items.GetPropertyOnCurrent(QStringLiteral("varenr"));
     return true;
 }
@@ -230,7 +233,8 @@ bool CountImport::p_FindPlace(int line, ImportRow& row, Place& place)
         TextTable found;
         // A name the quoting would change names no location.
         if (host::db::quotesWhole(row.location)) {
-            QString sql = QStringLiteral(";;select id, lagerid from c..varelokasjon where navn = ") + quoteText(row.location);
+            QString sql =
+                QStringLiteral(";;select id, lagerid from c..varelokasjon where navn = ") + quoteText(row.location);
             if (!row.storage.isEmpty())
                 sql += QStringLiteral(" and Lagerid = ") + numberLiteral(ToAmount(row.storage));
             found.SetContents(us.stdlib().runcomboquery(sql));
@@ -259,8 +263,8 @@ std::optional<QString> CountImport::p_StorageName(qint32 storageId)
     if (known != m_storageNames.constEnd())
         return *known;
     // The id comes along so that a storage without a name is still one.
-    const TextTable found(m_sheet.us()->stdlib().runcomboquery(QStringLiteral(";;select ID, Navn from c..Lager where ID = ")
-                                                               + numberLiteral(qint64(storageId))));
+    const TextTable found(m_sheet.us()->stdlib().runcomboquery(
+        QStringLiteral(";;select ID, Navn from c..Lager where ID = ") + numberLiteral(qint64(storageId))));
     const std::optional<QString> name = found.RowCount() > 0 ? std::optional(found.TextArray(2, 1)) : std::nullopt;
     // A file of made-up ids must not grow the memory.
     if (m_storageNames.size() < MaxRememberedNames)
@@ -285,7 +289,8 @@ bool CountImport::p_AddLine(int line, ImportRow& row, Amount quantity, Place& pl
     if (!p_EnsurePosition(line, sheetRow, row.item))
         return false;
 
-    s.lines().setCountAndDiffer(sheetRow, count, s.lines().bookStock(sheetRow, s.stockLibrary(), m_historic, s.countMoment()));
+    s.lines().setCountAndDiffer(sheetRow, count,
+                                s.lines().bookStock(sheetRow, s.stockLibrary(), m_historic, s.countMoment()));
     if (s.lcReg().Rows() <= sheetRow)
         s.lcReg().setRows(sheetRow + 1);
     const int kept = p_MergeSamePosition(sheetRow);
@@ -327,8 +332,9 @@ void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place,
         ? QStringLiteral("select max(id) as it from c..leveringslinje where varenr = ") + quoteText(row.item)
             + QStringLiteral(" and varelagerid = ") + numberLiteral(qint64(stockId)) + QStringLiteral(" and ")
             + m_rules.doubleCountWindow + CountLineKinds
-        : QStringLiteral("select max(l.id) as it from c..leveringslinje l inner join c..varelager i on l.varelagerid = i.id"
-                         " where varenr = ")
+        : QStringLiteral(
+              "select max(l.id) as it from c..leveringslinje l inner join c..varelager i on l.varelagerid = i.id"
+              " where varenr = ")
             + quoteText(row.item) + QStringLiteral(" and i.lokasjonid = ")
             + numberLiteral(qint64(ToLong(place.locationId))) + QStringLiteral(" and ") + m_rules.doubleCountWindow
             + CountLineKinds;
@@ -344,7 +350,8 @@ void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place,
     const QVariant handled = doubleCount.Activate(earlier, row.item, count, row.storage, place.storageName,
                                                   row.location, place.locationId);
     if (handled != QVariant(true))
-        throw host::Error(800, QStringLiteral("Feil under aktivering av dialog for dobbeltelling. ") + doubleCount.m_error);
+        throw host::Error(800,
+                          QStringLiteral("Feil under aktivering av dialog for dobbeltelling. ") + doubleCount.m_error);
     if (asks) {
         s.p_SetDoubleCountHandling(doubleCount.SelectedOption());
         m_lock = s.lock().hold(m_rules.lockDescription, RoutineName);
@@ -355,7 +362,8 @@ void CountImport::p_CheckDoubleCount(int sheetRow, ImportRow& row, Place& place,
     QString storageId = doubleCount.RLagerID();
     if (storageId.isEmpty())
         return;
-    const QString before = s.lines().cell(sheetRow, c.storage_id) + QLatin1Char('/') + s.lines().cell(sheetRow, c.location_id);
+    const QString before =
+        s.lines().cell(sheetRow, c.storage_id) + QLatin1Char('/') + s.lines().cell(sheetRow, c.location_id);
     if (storageId != QLatin1String("0")) {
         row.storage = storageId;
         place.storageName = doubleCount.RLager();
@@ -408,8 +416,8 @@ int CountImport::addCountLine(qint32 storageId, const QString& storageName, qint
     const host::qf_varelib::qf_vare& items = s.itemLibrary();
     const QString item = items.GetPropertyOnCurrent(QStringLiteral("varenr"));
     if (item.trimmed().isEmpty())
-        throw host::Error(
-            QStringLiteral("Kan ikke legge til vare. Varenummer ble ikke funnet i objektet som holder vareinformasjon"));
+        throw host::Error(QStringLiteral(
+            "Kan ikke legge til vare. Varenummer ble ikke funnet i objektet som holder vareinformasjon"));
     const int row = lines.append();
     lines.setCell(row, c.ident, item);
     lines.setCell(row, c.itemname, items.GetPropertyOnCurrent(QStringLiteral("varenavn1")));

@@ -37,7 +37,8 @@ constexpr qint64 SessionDays = 60;
 
 std::unique_ptr<host::terminal::qHandTerminal> makeTerminal(host::Session& us)
 {
-    auto terminal = us.create<host::terminal::qHandTerminal>(QString::fromLatin1(host::terminal::qHandTerminal::ProgId));
+    auto terminal =
+        us.create<host::terminal::qHandTerminal>(QString::fromLatin1(host::terminal::qHandTerminal::ProgId));
     terminal->setSourceId(host::terminal::qHandTerminal::DropFolderSource);
     return terminal;
 }
@@ -95,7 +96,8 @@ void markOrigins(TextTable& received, const QList<host::terminal::CountOrigin>& 
     received.SetTextArray(col, 1, OriginField);
     for (int row = 2; row <= received.RowCount(); ++row) {
         const host::terminal::CountOrigin& origin = origins[row - 2];
-        received.SetTextArray(col, row, QStringLiteral("%1 i %2").arg(origin.line).arg(QFileInfo(origin.file).fileName()));
+        received.SetTextArray(col, row,
+                              QStringLiteral("%1 i %2").arg(origin.line).arg(QFileInfo(origin.file).fileName()));
     }
 }
 
@@ -141,7 +143,8 @@ ImportOutcome HandTerminalImport::run(const TerminalAnswers& answers)
         rules.firstLine = 2;
         rules.selectLocation = !hasLocation;
         // The session date as a date of the database, never the stored text.
-        rules.doubleCountWindow = CountImport::SinceWindow(DbDateLiteral(sessionDate, QVariant(), &m_sheet.us()->db(), true));
+        rules.doubleCountWindow =
+            CountImport::SinceWindow(DbDateLiteral(sessionDate, QVariant(), &m_sheet.us()->db(), true));
         const int rows = counts.RowCount();
         {
             CountImport import(m_sheet, log, progress.window(), rules);
@@ -195,15 +198,16 @@ void HandTerminalImport::askSessionStart()
     host::settings::SettingsStore store;
     const host::Clock& clock = m_sheet.us()->clock();
     const QString typed = m_sheet.ui().InputBox(
-        GetMessage(QStringLiteral("msg_dobbelTelling"), m_sheet.messages()), GetMessage(QStringLiteral("dato_sesjon"), m_sheet.messages()),
+        GetMessage(QStringLiteral("msg_dobbelTelling"), m_sheet.messages()),
+        GetMessage(QStringLiteral("dato_sesjon"), m_sheet.messages()),
         store.read(App, SessionSection, SessionDateKey, clock.today().toString(SessionDateFormat)));
     if (typed.trimmed().isEmpty())
         return;
     // Kept as a full date, so that a typed "1.4" stays the first of April of this year.
     const QVariant date = CompleteDate(typed, QVariant(), clock);
     if (!date.isValid()) {
-        m_sheet.ui().MsgBox(QStringLiteral("%1 er ikke en gyldig dato.").arg(typed), MsgButtons::OK, MsgIcon::Exclamation,
-                    GetMessage(QStringLiteral("dato_sesjon"), m_sheet.messages()));
+        m_sheet.ui().MsgBox(QStringLiteral("%1 er ikke en gyldig dato.").arg(typed), MsgButtons::OK,
+                            MsgIcon::Exclamation, GetMessage(QStringLiteral("dato_sesjon"), m_sheet.messages()));
         return;
     }
     // Counts since the session began are double counts: a session that

@@ -98,8 +98,8 @@ void SheetExport::run()
     if (m_sheet.lines().isEmpty())
         return;
     try {
-        const std::optional<QDateTime> countDate = readDate(m_sheet.countDateText(), dateOrderOf(m_sheet.us()->Textdateformat()),
-                                                            m_sheet.us()->clock().today().year());
+        const std::optional<QDateTime> countDate = readDate(
+            m_sheet.countDateText(), dateOrderOf(m_sheet.us()->Textdateformat()), m_sheet.us()->clock().today().year());
         const QString path = NewWorkbookFile(
             ExportFolder(), m_sheet.us()->getprop(QStringLiteral("client_name"), QString()).toString(),
             countDate ? countDate->date() : m_sheet.us()->clock().today());
@@ -112,7 +112,8 @@ void SheetExport::run()
     } catch (const std::exception& e) {
         // The workbook could not be written: told as a failure while filling is.
         m_sheet.setLastError(host::describe(e));
-        m_sheet.ui().MsgBox(m_sheet.lastError(), MsgButtons::OK, MsgIcon::Critical, GetMessage(QStringLiteral("msgErrTitle"), m_sheet.messages()));
+        m_sheet.ui().MsgBox(m_sheet.lastError(), MsgButtons::OK, MsgIcon::Critical,
+                            GetMessage(QStringLiteral("msgErrTitle"), m_sheet.messages()));
     }
 }
 
@@ -127,11 +128,13 @@ void SheetExport::fill(Worksheet& w)
         for (int c = 1; c <= m_sheet.lcReg().Cols(); ++c) {
             ExportColumn column;
             column.dataCol = m_sheet.lcReg().ColData(c);
-            column.kind = kindOf(datatypeCol > 0 ? m_sheet.listLayout().TextArray(datatypeCol, column.dataCol) : QString());
+            column.kind =
+                kindOf(datatypeCol > 0 ? m_sheet.listLayout().TextArray(datatypeCol, column.dataCol) : QString());
             column.plain = w.format(styleOf(column.kind));
             column.negative = w.format(styleOf(column.kind, Red));
             column.positive = w.format(styleOf(column.kind, Blue));
-            w.writeText(HeaderRow, c, GetColumnValue(QStringLiteral("label"), column.dataCol, m_sheet.listLayout()), bold);
+            w.writeText(HeaderRow, c, GetColumnValue(QStringLiteral("label"), column.dataCol, m_sheet.listLayout()),
+                        bold);
             w.setColumnFormat(c, numberFormatOf(column.kind));
             columns.push_back(column);
         }
@@ -160,7 +163,8 @@ void SheetExport::fill(Worksheet& w)
                         }
                         value = m_sheet.p_ShownQuantity(j, book);
                     } else if (column.dataCol > 0
-                               && (column.dataCol == m_sheet.lines().col().count || column.dataCol == m_sheet.lines().col().differ)) {
+                               && (column.dataCol == m_sheet.lines().col().count
+                                   || column.dataCol == m_sheet.lines().col().differ)) {
                         value = m_sheet.p_ShownCount(j, column.dataCol);
                         if (value.isEmpty())
                             continue; // not counted
@@ -191,7 +195,8 @@ void SheetExport::fill(Worksheet& w)
             }
             w.autoFit(1, std::min(int(columns.size()), LastFittedColumn));
             w.writeText(TitleRow, 1,
-                        m_sheet.form().Caption() + QLatin1Char(' ') + m_sheet.us()->getprop(QStringLiteral("client_name"), QString()).toString(),
+                        m_sheet.form().Caption() + QLatin1Char(' ')
+                            + m_sheet.us()->getprop(QStringLiteral("client_name"), QString()).toString(),
                         w.format(fontStyle(true, false, 14)));
             w.writeText(StatusRow, 1, m_sheet.menuService() ? m_sheet.menuService()->PanelText(2) : QString(),
                         w.format(fontStyle(true, true, 0)));
@@ -199,7 +204,8 @@ void SheetExport::fill(Worksheet& w)
     } catch (const std::exception& e) {
         // What was written so far stays in the workbook, which is still shown.
         m_sheet.setLastError(host::describe(e));
-        m_sheet.ui().MsgBox(m_sheet.lastError(), MsgButtons::OK, MsgIcon::Critical, GetMessage(QStringLiteral("msgErrTitle"), m_sheet.messages()));
+        m_sheet.ui().MsgBox(m_sheet.lastError(), MsgButtons::OK, MsgIcon::Critical,
+                            GetMessage(QStringLiteral("msgErrTitle"), m_sheet.messages()));
     }
 }
 

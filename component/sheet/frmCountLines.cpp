@@ -91,7 +91,8 @@ void frmCount::p_SetItemOnLine(QString& item, int row)
                 p_FillStockFigures(row, false);
 
             setCell(row, m_Lines.col().unit, m_Vare->GetProperty(item, QStringLiteral("enhet")));
-            setCell(row, m_Lines.col().UnitConversionFactor, m_Vare->GetProperty(item, QStringLiteral("omregningsfaktor")));
+            setCell(row, m_Lines.col().UnitConversionFactor,
+                    m_Vare->GetProperty(item, QStringLiteral("omregningsfaktor")));
             setCell(row, m_Lines.col().baseUnit, m_Vare->GetProperty(item, QStringLiteral("base_unit")));
         }
     }
@@ -141,7 +142,8 @@ void frmCount::p_SelectStorageOrLocation(int row, int col, bool storage)
             return;
         p_GetItemLocations(first, storageId, item);
         second = listWithout(
-            m_LagerAdm->getlist(QStringLiteral(" lagerid = ") + host::db::numberLiteral(qint64(storageId)), true), first);
+            m_LagerAdm->getlist(QStringLiteral(" lagerid = ") + host::db::numberLiteral(qint64(storageId)), true),
+            first);
     }
 
     frmSelect select(ui());
@@ -196,7 +198,8 @@ bool frmCount::p_IsDuplicateLine(const QString& item, int row, bool silent, int 
         if (r == row || cell(r, m_Lines.col().ident) != item)
             continue;
         sameItem = true;
-        duplicate = m_Lines.amount(r, m_Lines.col().storage_id) == storageId && m_Lines.amount(r, m_Lines.col().location_id) == locationId;
+        duplicate = m_Lines.amount(r, m_Lines.col().storage_id) == storageId
+            && m_Lines.amount(r, m_Lines.col().location_id) == locationId;
     }
     if (duplicate && !silent)
         ui().MsgBox(GetMessage(QStringLiteral("exist"), m_Messages), MsgButtons::OK, MsgIcon::Exclamation,

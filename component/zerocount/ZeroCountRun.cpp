@@ -120,12 +120,13 @@ ZeroCountStatement ZeroCountRun::statement(const ZeroCountChoice& choice)
     }
 
     QString fromWhere =
-        QStringLiteral(" from c..varelager as vl left join c..varer as v on vl.vareident = v.varenr"
-                       " left join c..lager as l on vl.lager = l.id"
-                       " left join c..varelokasjon as vlok on vlok.id = vl.LokasjonID"
-                       " left join c..leveringslinje as ll on (ll.varelagerid = vl.id and (ll.pickid = -998 or ll.pickid = -997)"
-                       " and ll.transdato >= %1 and ll.transdato <= %2)"
-                       " where ll.id is null and vl.lager in (%3)")
+        QStringLiteral(
+            " from c..varelager as vl left join c..varer as v on vl.vareident = v.varenr"
+            " left join c..lager as l on vl.lager = l.id"
+            " left join c..varelokasjon as vlok on vlok.id = vl.LokasjonID"
+            " left join c..leveringslinje as ll on (ll.varelagerid = vl.id and (ll.pickid = -998 or ll.pickid = -997)"
+            " and ll.transdato >= %1 and ll.transdato <= %2)"
+            " where ll.id is null and vl.lager in (%3)")
             .arg(momentLiteral(*m_sheet.us(), from, StartOfDay), periodEnd, IdList(choice.storages));
     if (!choice.locations.isEmpty())
         fromWhere += QStringLiteral(" and vl.LokasjonID in (%1)").arg(IdList(choice.locations));
@@ -170,8 +171,9 @@ void ZeroCountRun::run(const ZeroCountDialog& askUser)
         if (!choice)
             return;
         if (!m_sheet.lines().isEmpty()
-            && m_sheet.ui().MsgBox(GetMessage(QStringLiteral("msgDataiTelleBilde"), m_sheet.messages()), MsgButtons::YesNo,
-                           MsgIcon::Question, GetMessage(QStringLiteral("msgDataiTelleBildetittel"), m_sheet.messages()))
+            && m_sheet.ui().MsgBox(GetMessage(QStringLiteral("msgDataiTelleBilde"), m_sheet.messages()),
+                                   MsgButtons::YesNo, MsgIcon::Question,
+                                   GetMessage(QStringLiteral("msgDataiTelleBildetittel"), m_sheet.messages()))
                 != MsgAnswer::Yes)
             return;
 
@@ -204,14 +206,17 @@ void ZeroCountRun::run(const ZeroCountDialog& askUser)
         m_sheet.lcReg().setRows(m_sheet.lines().RowCount());
         m_sheet.setDirty(true);
         if (!data.IsAllRowsFetched())
-            m_sheet.ui().MsgBox(QStringLiteral("Det er for mange linjer til å hente disse i en telling. Når gjeldene nulltelling er "
-                                       "lagret kan du hente resterende linjer ved å hente samme utvalg for nulltelling på nytt"),
-                        MsgButtons::OK, MsgIcon::Information, QStringLiteral("Informasjon"));
+            m_sheet.ui().MsgBox(
+                QStringLiteral(
+                    "Det er for mange linjer til å hente disse i en telling. Når gjeldene nulltelling er "
+                    "lagret kan du hente resterende linjer ved å hente samme utvalg for nulltelling på nytt"),
+                MsgButtons::OK, MsgIcon::Information, QStringLiteral("Informasjon"));
     } catch (const std::exception& e) {
         const QString description = host::describe(e);
         m_sheet.ui().MsgBox(description + QStringLiteral("\r\n\r\nErrstep: "), MsgButtons::OK, MsgIcon::Critical,
-                    QStringLiteral("Advarsel"));
-        m_sheet.logError(QStringLiteral("p_nulltelling"), description + QStringLiteral(" Errstep: "), host::errorNumber(e));
+                            QStringLiteral("Advarsel"));
+        m_sheet.logError(QStringLiteral("p_nulltelling"), description + QStringLiteral(" Errstep: "),
+                         host::errorNumber(e));
     }
 }
 
