@@ -3,6 +3,7 @@
 #include "component/common/Help.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/save/ReviewedSave.h"
 #include "host/core/Error.h"
 #include "host/report/qelreport.h"
 #include "host/session/Session.h"
@@ -41,7 +42,7 @@ const Command Commands[] = {
     {"save",
      [](frmCount& s, const host::ui::CommandControl&) {
          if (s.isDirty()) {
-             s.Save();
+             SaveAfterReview(s);
              s.setFillInCount(false);
          } else {
              s.ui().MsgBox(GetMessage(QStringLiteral("nothing"), s.messages()), MsgButtons::OK, MsgIcon::Information,
@@ -92,6 +93,7 @@ const Command Commands[] = {
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("old")); }, false},
     {"double_use_merge",
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("merge")); }, false},
+    {"tolerance", [](frmCount& s, const host::ui::CommandControl&) { AskTolerance(s); }, false},
     {"import_in_base_unit",
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetIsImportCountInBaseAmount(!s.isCountInBaseAmount()); },
      false},

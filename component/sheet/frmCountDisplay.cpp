@@ -1,6 +1,7 @@
 #include "component/sheet/frmCount.h"
 
 #include "component/common/SubMini.h"
+#include "component/save/HoldOverSave.h"
 #include "host/stock/storageC.h"
 
 namespace component {
@@ -8,6 +9,7 @@ namespace component {
 namespace {
 constexpr int Red = rgb(255, 0, 0);
 constexpr int LightGrey = 14540253;
+constexpr int Recount = rgb(255, 242, 204);
 
 const host::Amount Zero;
 } // namespace
@@ -98,6 +100,8 @@ void frmCount::lcReg_FetchLayout(int col, int row, CellLook& look)
         }
         if (negative)
             look.foreColor = Red;
+        if (HoldOverSave::IsMarkedForRecount(m_Lines, row))
+            look.backColor = Recount;
         if (row == lcReg().Row())
             look.backColor = LightGrey;
     } catch (const std::exception& e) {

@@ -1,0 +1,40 @@
+#pragma once
+#include "component/save/SaveReview.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace component {
+
+class frmCount;
+class SheetLines;
+
+// A save that posts every line but those whose difference goes past the
+// tolerance: those stay in the sheet, and in its stored copy, for a
+// recount, their counts cleared and each marked for recount.
+class HoldOverSave {
+public:
+    using SaveRun = std::function<void(frmCount&)>;
+
+    // save: how the sheet is saved (the window's save, or the console's
+    // that stops at Ctrl-C).
+    HoldOverSave(frmCount& sheet, const SaveReview& review, SaveRun save);
+    // How many lines were held back.
+    int Run();
+
+    // The data column after the filled-out mark: "1" on a line held back for a recount.
+    static int RecountColumn(const SheetLines& lines);
+    static bool IsMarkedForRecount(const SheetLines& lines, int row);
+
+private:
+    void p_TakeOut();
+    void p_PutBack();
+
+    frmCount& m_sheet;
+    std::vector<int> m_rows;
+    std::vector<QStringList> m_held;
+    SaveRun m_save;
+};
+
+} // namespace component
