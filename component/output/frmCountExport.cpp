@@ -4,6 +4,7 @@
 #include "component/common/ScopeGuards.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/output/BlindCount.h"
 #include "component/output/Workbook.h"
 #include "component/output/cExcel.h"
 #include "component/sheet/BookStocks.h"
@@ -140,6 +141,8 @@ void frmCount::m_excelExport_PleaseExport(Worksheet& w)
                 const int row = j + FirstLineRow - 1;
                 for (int c = 1; c <= int(columns.size()); ++c) {
                     const ExportColumn& column = columns[c - 1];
+                    if (m_Blind && BlindHides(m_Lines, column.dataCol))
+                        continue;
                     // Quantities and their unit as the grid shows them.
                     QString value;
                     if (column.dataCol == m_Lines.col().amount && column.dataCol > 0) {

@@ -5,6 +5,7 @@
 #include "component/filter/FilterChoice.h"
 #include "component/import/ImportLog.h"
 #include "component/import/TerminalAnswers.h"
+#include "component/output/CountList.h"
 #include "component/sheet/Controls.h"
 #include "component/save/CountLock.h"
 #include "component/sheet/SheetLines.h"
@@ -134,6 +135,9 @@ public:
     void p_RememberCreatedLocation(qint32 id);
     // How long a pause waits for posting to finish, in milliseconds.
     void setLockWaitLimit(qint64 ms) { m_LockWaitLimit = ms; }
+    // Counting blind: the grid, the count list and the export leave the book figures out.
+    bool isBlind() const { return m_Blind; }
+    void setBlind(bool blind) { m_Blind = blind; }
     // Forgets whether the company uses item packages (asked again on next need).
     void p_ForgetHasPackages() { m_HasPackages.reset(); }
 
@@ -273,7 +277,8 @@ public:
     void p_InsertLine(int row);
     void p_RemoveCurrentLine();
     void p_RemoveLine(int row);
-    void p_Print();
+    // "Skriv ut": the count list the user chooses (ask) in the report engine's preview.
+    void p_Print(const CountListDialog& ask = AskCountListChoice);
 
     // --- saving and the system lock (component/save/...)
     // Asks whether to save unsaved changes: Yes saves, No drops the created
@@ -406,6 +411,7 @@ private:
     bool m_IsBulkLoading = false;
     bool m_FillInCount = false;
     bool m_IsCountInBaseAmount = false;
+    bool m_Blind = false;
     QString m_TempFile;
     QString m_error;
     // The warning days last accepted in txtdager, given back when a typo is refused.

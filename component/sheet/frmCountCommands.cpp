@@ -3,6 +3,7 @@
 #include "component/common/Help.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/output/BlindCount.h"
 #include "component/save/ReviewedSave.h"
 #include "host/core/Error.h"
 #include "host/report/qelreport.h"
@@ -93,6 +94,7 @@ const Command Commands[] = {
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("old")); }, false},
     {"double_use_merge",
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("merge")); }, false},
+    {"blind", [](frmCount& s, const host::ui::CommandControl&) { ToggleBlind(s); }, false},
     {"tolerance", [](frmCount& s, const host::ui::CommandControl&) { AskTolerance(s); }, false},
     {"import_in_base_unit",
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetIsImportCountInBaseAmount(!s.isCountInBaseAmount()); },
@@ -152,7 +154,7 @@ void frmCount::p_RemoveLine(int row)
     p_ShowLineCount();
 }
 
-void frmCount::p_Print()
+void frmCount::p_Print(const CountListDialog& ask)
 {
     std::unique_ptr<host::HostObject> engine;
     try {
@@ -163,6 +165,10 @@ void frmCount::p_Print()
     auto* report = dynamic_cast<host::report::qelreport*>(engine.get());
     if (!report)
         return;
+    std::optional<host::report::CountList> list = ChosenCountList(*this, ask);
+    if (!list)
+        return;
+    report->countList = std::move(list);
     m_Report = std::move(engine);
     report->batch = false;
     report->Preview_format = QString();

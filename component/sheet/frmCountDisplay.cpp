@@ -1,6 +1,7 @@
 #include "component/sheet/frmCount.h"
 
 #include "component/common/SubMini.h"
+#include "component/output/BlindCount.h"
 #include "component/save/HoldOverSave.h"
 #include "host/stock/storageC.h"
 
@@ -54,6 +55,8 @@ QString frmCount::p_ShownUnit(int row) const
 QString frmCount::lcReg_Fetch(int col, int row)
 {
     const int c = lcReg().ColData(col);
+    if (m_Blind && BlindHides(m_Lines, c))
+        return QString();
     try {
         if (cell(row, m_Lines.col().ident).trimmed().isEmpty())
             return cell(row, c);
