@@ -29,8 +29,9 @@ int runCountListBench(const app::Arguments& args)
         auto database = host::db::openDatabase(copy, host::db::OpenMode::Create);
         host::db::createSchema(*database);
         host::db::DemoOptions options;
-        // The main storage gets ten of every 21 positions.
-        options.positions = wanted * 21 / 10 + 21;
+        // The main storage gets ten of every 21 positions, and some of
+        // those are of items that keep no stock or are old.
+        options.positions = wanted * 5 / 2;
         options.movements = options.positions;
         options.anchor = QDate::currentDate();
         host::db::buildDemoCompany(*database, options);
