@@ -169,4 +169,24 @@ TEST_F(SaveReviewTest, ASheetWithoutDifferencesIsSavedWithoutAReview)
     EXPECT_FALSE(ui.log().contains("Gjennomgang"));
 }
 
+TEST_F(SaveReviewTest, TheToleranceIsAskedKeptAndARefusalChangesNothing)
+{
+    const QString prompt = "Differanser over toleransen vises før lagring og kan telles på nytt.\n"
+                           "Skriv et antall i grunnenhet (5) eller en prosent av beholdningen (10%). \"av\" slår den av.";
+    const struct {
+        const char* typed;
+        const char* kept; // the tolerance afterwards
+    } cases[] = {
+        {"10 %", "10%"}, {"fem", "10%"}, {"", "10%"}, {"3", "3"}, {"av", ""},
+    };
+    for (const auto& c : cases) {
+        ui.answerInput(prompt, "Toleranse", c.typed);
+        if (QString(c.typed) == "fem")
+            ui.answerMsgBox("\"fem\" er ingen toleranse. Skriv et antall (5) eller en prosent (10%).", "Toleranse",
+                            component::MsgAnswer::OK);
+        sheet().CB_Execute(host::ui::CommandControl{"tolerance", 0});
+        EXPECT_EQ(component::StoredTolerance().text(), c.kept) << c.typed;
+    }
+}
+
 } // namespace
