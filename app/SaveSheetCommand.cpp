@@ -45,12 +45,11 @@ int runSaveSheet(const app::Arguments& args)
     const component::SaveReview review = component::SaveReview::of(sheet.lines(), tolerance);
     for (const QString& line : review.text(INT_MAX))
         out << line << Qt::endl;
-    if (holdOver) {
-        const int held = component::HoldOverSave(sheet, review, app::saveTellingWhereCtrlCStopped).Run();
+    const int held = component::HoldOverSave(sheet, holdOver ? review.overTolerance : std::vector<component::ReviewLine>(),
+                                             app::saveTellingWhereCtrlCStopped)
+                         .Run();
+    if (held > 0)
         out << "Holdt tilbake for ny telling: " << held << " linjer" << Qt::endl;
-    } else {
-        app::saveTellingWhereCtrlCStopped(sheet);
-    }
     // The stored copy follows the sheet: what a failed save did not post
     // stays, what was posted marked, for the next savesheet to finish.
     sheet.p_StoreSheet();

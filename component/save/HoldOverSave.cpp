@@ -4,21 +4,26 @@
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
 
-#include <algorithm>
+#include <set>
 
 namespace component {
 
-HoldOverSave::HoldOverSave(frmCount& sheet, const SaveReview& review, SaveRun save)
+HoldOverSave::HoldOverSave(frmCount& sheet, const std::vector<ReviewLine>& overTolerance, SaveRun save)
     : m_sheet(sheet), m_save(std::move(save))
 {
     const SheetLines& lines = sheet.lines();
     const PostingMarks marks(sheet.lines(), sheet.p_SaveMarkColumn());
-    for (const ReviewLine& line : review.overTolerance)
+    std::set<int> rows;
+    for (const ReviewLine& line : overTolerance)
         // A record a cut-off save already posted is in the books: nothing to hold back.
         if (!marks.IsPosted(line.row, lines.cell(line.row, SheetLines::StockIdColumn),
                             lines.cell(line.row, lines.col().count)))
-            m_rows.push_back(line.row);
-    std::sort(m_rows.begin(), m_rows.end());
+            rows.insert(line.row);
+    // A line still waiting for its recount is never dropped by a save.
+    for (int row = 1; row <= lines.RowCount(); ++row)
+        if (IsMarkedForRecount(lines, row) && !lines.isCounted(row))
+            rows.insert(row);
+    m_rows.assign(rows.begin(), rows.end());
 }
 
 int HoldOverSave::RecountColumn(const SheetLines& lines) { return lines.filledOutColumn() + 1; }
@@ -34,39 +39,42 @@ int HoldOverSave::Run()
         m_save(m_sheet);
         return 0;
     }
-    p_TakeOut();
+    p_MarkForRecount();
     m_save(m_sheet);
     p_PutBack();
     return int(m_held.size());
 }
 
-void HoldOverSave::p_TakeOut()
+void HoldOverSave::p_MarkForRecount()
 {
+    // Marked in place, before the save stores the sheet: a save that is cut
+    // off leaves them in the stored copy, not counted, so nothing of them
+    // is posted and none is lost.
     SheetLines& lines = m_sheet.lines();
     const int columns = RecountColumn(lines);
     for (const int row : m_rows) {
+        lines.setCountAndDiffer(row, QString(), host::Amount());
+        lines.setCell(row, m_sheet.p_SaveMarkColumn(), QString());
+        lines.setCell(row, m_sheet.p_ZeroCountMarkColumn(), QString());
+        lines.setCell(row, columns, QStringLiteral("1"));
         QStringList cells;
         for (int col = 1; col <= columns; ++col)
             cells << lines.cell(row, col);
         m_held.push_back(cells);
     }
-    for (auto row = m_rows.rbegin(); row != m_rows.rend(); ++row)
-        lines.deleteRow(*row);
 }
 
 void HoldOverSave::p_PutBack()
 {
+    // A save that posted empties the sheet; one that failed or found nothing
+    // to post keeps every line, the held ones with it.
     SheetLines& lines = m_sheet.lines();
-    const SheetLines::Columns& c = lines.col();
-    for (const QStringList& cells : m_held) {
-        const int row = lines.append();
-        for (int col = 1; col <= cells.size(); ++col)
-            lines.setCell(row, col, cells.at(col - 1));
-        // Counted again from nothing: no count, no posting or zero-count mark.
-        lines.setCountAndDiffer(row, QString(), host::Amount());
-        lines.setCell(row, m_sheet.p_SaveMarkColumn(), QString());
-        lines.setCell(row, m_sheet.p_ZeroCountMarkColumn(), QString());
-        lines.setCell(row, RecountColumn(lines), QStringLiteral("1"));
+    if (lines.isEmpty()) {
+        for (const QStringList& cells : m_held) {
+            const int row = lines.append();
+            for (int col = 1; col <= cells.size(); ++col)
+                lines.setCell(row, col, cells.at(col - 1));
+        }
     }
     m_sheet.setDirty(true);
     m_sheet.lcReg().setRows(lines.RowCount() + 1);

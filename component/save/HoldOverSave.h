@@ -10,16 +10,19 @@ namespace component {
 class frmCount;
 class SheetLines;
 
-// A save that posts every line but those whose difference goes past the
-// tolerance: those stay in the sheet, and in its stored copy, for a
-// recount, their counts cleared and each marked for recount.
+// A save that posts every line but those held back for a recount: the
+// lines whose difference goes past the tolerance (when the user holds them
+// over) and the lines marked for recount that nobody counted again yet.
+// They stay in the sheet, and in its stored copy, their counts cleared,
+// each marked for recount.
 class HoldOverSave {
 public:
     using SaveRun = std::function<void(frmCount&)>;
 
+    // overTolerance: the review's lines to hold over, none to post them.
     // save: how the sheet is saved (the window's save, or the console's
     // that stops at Ctrl-C).
-    HoldOverSave(frmCount& sheet, const SaveReview& review, SaveRun save);
+    HoldOverSave(frmCount& sheet, const std::vector<ReviewLine>& overTolerance, SaveRun save);
     // How many lines were held back.
     int Run();
 
@@ -28,7 +31,7 @@ public:
     static bool IsMarkedForRecount(const SheetLines& lines, int row);
 
 private:
-    void p_TakeOut();
+    void p_MarkForRecount();
     void p_PutBack();
 
     frmCount& m_sheet;

@@ -30,23 +30,24 @@ void StoreTolerance(const Tolerance& tolerance)
 void SaveAfterReview(frmCount& sheet)
 {
     const SaveReview review = SaveReview::of(sheet.lines(), StoredTolerance());
+    const auto saveAll = [&sheet] { HoldOverSave(sheet, {}, [](frmCount& s) { s.Save(); }).Run(); };
     if (!review.hasDifferences()) {
-        sheet.Save();
+        saveAll();
         return;
     }
     QString text = review.text().join(QLatin1Char('\n')) + QStringLiteral("\n\n");
     if (review.overTolerance.empty()) {
         text += QStringLiteral("OK: lagre alt.\nAvbryt: tilbake til arket.");
         if (sheet.ui().MsgBox(text, MsgButtons::OKCancel, MsgIcon::Question, ReviewTitle) == MsgAnswer::OK)
-            sheet.Save();
+            saveAll();
         return;
     }
     text += QStringLiteral("Ja: lagre alt.\n"
                            "Nei: lagre alt unntatt linjene over toleransen; de blir stående i arket for ny telling.\n"
                            "Avbryt: tilbake til arket.");
     switch (sheet.ui().MsgBox(text, MsgButtons::YesNoCancel, MsgIcon::Question, ReviewTitle)) {
-    case MsgAnswer::Yes: sheet.Save(); break;
-    case MsgAnswer::No: HoldOverSave(sheet, review, [](frmCount& s) { s.Save(); }).Run(); break;
+    case MsgAnswer::Yes: saveAll(); break;
+    case MsgAnswer::No: HoldOverSave(sheet, review.overTolerance, [](frmCount& s) { s.Save(); }).Run(); break;
     default: break;
     }
 }

@@ -106,10 +106,12 @@ TEST_F(SaveReviewTest, ListsTheLinesPastTheToleranceLargestFirst)
 TEST_F(SaveReviewTest, HoldingOverPostsExactlyTheLinesWithinAndKeepsTheRestForARecount)
 {
     const SaveReview review = SaveReview::of(lines(), *Tolerance::parse("5"));
-    const int held = component::HoldOverSave(sheet(), review, [](component::frmCount& s) { s.Save(); }).Run();
+    const int held =
+        component::HoldOverSave(sheet(), review.overTolerance, [](component::frmCount& s) { s.Save(); }).Run();
 
     EXPECT_EQ(held, 2);
-    EXPECT_EQ(postings.records, QStringList({"1|-2|70||3", "2|0|7", "5|3|3"}));
+    // The first record names the sheet's lines: the held ones stay in it while it is saved.
+    EXPECT_EQ(postings.records, QStringList({"1|-2|70||5", "2|0|7", "5|3|3"}));
     EXPECT_EQ(countLines(3), 0);
     EXPECT_EQ(countLines(4), 0);
     EXPECT_EQ(company.innMinusUt(4), Amount::fromUnits(400));
@@ -187,6 +189,35 @@ TEST_F(SaveReviewTest, TheToleranceIsAskedKeptAndARefusalChangesNothing)
         sheet().CB_Execute(host::ui::CommandControl{"tolerance", 0});
         EXPECT_EQ(component::StoredTolerance().text(), c.kept) << c.typed;
     }
+}
+
+TEST_F(SaveReviewTest, ASaveCutOffWhileHoldingOverKeepsTheHeldLinesStoredAndALaterSaveKeepsThemWaiting)
+{
+    postings.refuseAt = 2;
+    postings.refusal = "Lagerposisjonen er sperret";
+    const SaveReview review = SaveReview::of(lines(), *Tolerance::parse("5"));
+    component::HoldOverSave(sheet(), review.overTolerance, [](component::frmCount& s) { s.Save(); }).Run();
+
+    // Nothing of the held lines was posted; they are stored, not counted, marked.
+    EXPECT_EQ(countLines(3), 0);
+    EXPECT_EQ(countLines(4), 0);
+    ASSERT_EQ(lines().RowCount(), 5);
+    const host::sheetstore::StoredSheet stored = fixtures::storedSheet(us());
+    ASSERT_EQ(stored.lines.size(), 5);
+    for (const int row : {3, 4}) {
+        EXPECT_EQ(count(row), "") << row;
+        EXPECT_TRUE(component::HoldOverSave::IsMarkedForRecount(lines(), row)) << row;
+        EXPECT_TRUE(stored.lines.at(row - 1).endsWith(QChar(6) + QString("1"))) << row;
+    }
+
+    // Posting everything later posts the rest and keeps the lines waiting for their recount.
+    postings.refuseAt = 0;
+    component::HoldOverSave(sheet(), {}, [](component::frmCount& s) { s.Save(); }).Run();
+    EXPECT_EQ(company.innMinusUt(5), Amount::fromUnits(3));
+    ASSERT_EQ(lines().RowCount(), 2);
+    EXPECT_EQ(lines().cell(1, cols().ident), "1002");
+    EXPECT_EQ(lines().cell(2, cols().ident), "2001");
+    EXPECT_EQ(fixtures::storedSheet(us()).lines.size(), 2);
 }
 
 } // namespace
