@@ -126,7 +126,7 @@ CountList CountListOfSelection(host::Session& us, const FilterChoice& selection,
     const bool range = !selection.FromLocationStr.isEmpty() && !selection.ToLocationStr.isEmpty();
     const host::text::Array2D rows = stock->GetCountFilterListEx(
         selection.Storage, range ? selection.FromLocationStr : QString(), range ? selection.ToLocationStr : QString(),
-        SelectionFields, selection.Group, 0, selection.Old_Articles);
+        SelectionFields, selection.Group, selection.ToShow, selection.Old_Articles);
     list.lines.reserve(size_t(std::max<qsizetype>(rows.size() - 1, 0)));
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QStringList& r = rows.at(i);

@@ -15,7 +15,7 @@ class frmCount;
 
 // What a count list lists: the sheet's lines, or the stock positions of a
 // selection as the filter makes it (storage, location range, item-group
-// list, old items).
+// list, what to show, old items; filling out does not apply).
 struct CountListChoice {
     bool sheetLines = true;
     FilterChoice selection;

@@ -56,6 +56,7 @@ TEST_F(CountListTest, ASelectionListsItsStoragesPositionsByLocationThenItem)
          {"A-01 1001 STK 72", "A-02 1002 STK -6"}},
         {"group alone", [&] { auto c = storage(1); c.Group = groups("10", false); return c; }(), {}},
         {"storage 2", storage(2), {"K-01 1001 STK 7"}},
+        {"negative stock only", [&] { auto c = storage(1); c.ToShow = 3; return c; }(), {"A-02 1002 STK -6"}},
     };
     for (const auto& c : cases) {
         const CountList list = component::CountListOfSelection(us(), c.choice, "06.05.2024", false);
