@@ -14,10 +14,13 @@ namespace {
 
 // Writes the user's stored sheet as the window's export lays it out, to a
 // workbook of the caller's choosing, without opening it.
-int exportSheet(const QString& company, const QString& userName, const QString& out)
+int exportSheet(const QString& company, const QString& userName, const QString& out, bool blind)
 {
     app::ConsoleSheet console(company, userName);
     component::frmCount& sheet = console.sheet();
+    // The user's own choice counts too: --blind only adds to it.
+    if (blind)
+        sheet.setBlind(true);
     if (sheet.lines().isEmpty())
         throw host::Error(QStringLiteral("Tellearket har ingen linjer; ingen arbeidsbok skrevet"));
     // The restored lines are counted in the status bar, as the window shows them.
@@ -55,7 +58,7 @@ int runExport(const app::Arguments& args)
 {
     const QString out = args.value(QStringLiteral("out"));
     requireNewWorkbook(out);
-    return exportSheet(args.company(), args.user(), out);
+    return exportSheet(args.company(), args.user(), out, args.isSet(QStringLiteral("blind")));
 }
 
 const app::CommandRegistrar exportCommand({
@@ -63,7 +66,8 @@ const app::CommandRegistrar exportCommand({
     QStringLiteral("Skriver brukerens lagrede telleark til en .xlsx-arbeidsbok"),
     {app::dbOption(), app::userOption(),
      QCommandLineOption(QStringLiteral("out"), QStringLiteral("arbeidsboken som skrives (.xlsx, finnes ikke fra før)"),
-                        QStringLiteral("FIL"))},
+                        QStringLiteral("FIL")),
+     app::flagOption("blind", "uten beholdning og differanse (blindtelling)")},
     {QStringLiteral("out")},
     {},
     runExport,

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace component {
-class frmCount;
+class SheetContext;
 }
 
 namespace app {
@@ -10,6 +10,6 @@ namespace app {
 // posted is marked on the sheet; the user is then told how many lines were
 // posted and that `storagecount savesheet` saves the rest. Nothing posted is
 // lost either way; the notice only says where the save stood.
-void saveTellingWhereCtrlCStopped(component::frmCount& sheet);
+void saveTellingWhereCtrlCStopped(component::SheetContext& sheet);
 
 } // namespace app

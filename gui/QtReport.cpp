@@ -23,7 +23,7 @@ bool QtReport::RunReport(const QString& definition, bool preview, bool askPrinte
     if (!format.isEmpty() && format != QLatin1String("pdf"))
         return p_Fail(QStringLiteral("Ukjent format for forhåndsvisning: %1").arg(Preview_format));
 
-    const host::report::CountList list = host::report::readCountList(*m_us);
+    const host::report::CountList list = countList ? *countList : host::report::readCountList(*m_us);
     if (preview && !batch) {
         // Shown in the program: printed or saved as a PDF from the preview.
         showPrintPreview(QStringLiteral("Telleliste"), QPageLayout::Landscape,

@@ -7,7 +7,7 @@ STORAGECOUNT_PACKAGES=(
   qt6-l10n-tools qt6-translations-l10n adwaita-icon-theme libqt6svg6
   libgtest-dev libgmock-dev
   libsqlite3-dev libpq-dev libxlsxwriter-dev libspdlog-dev libzip-dev libfreexl-dev
-  postgresql fonts-dejavu-core xvfb xauth
+  postgresql fonts-dejavu-core xvfb xauth poppler-utils
   clang libfuzzer-14-dev
   help2man man-db desktop-file-utils dpkg-dev file
 )

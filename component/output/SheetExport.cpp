@@ -4,6 +4,7 @@
 #include "component/common/ScopeGuards.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/output/BlindCount.h"
 #include "component/output/Workbook.h"
 #include "component/output/cExcel.h"
 #include "component/common/Grid.h"
@@ -151,6 +152,8 @@ void SheetExport::fill(Worksheet& w)
                 const int row = j + FirstLineRow - 1;
                 for (int c = 1; c <= int(columns.size()); ++c) {
                     const ExportColumn& column = columns[c - 1];
+                    if (m_sheet.isBlind() && BlindHides(m_sheet.lines(), column.dataCol))
+                        continue;
                     // Quantities and their unit as the grid shows them.
                     QString value;
                     if (column.dataCol == m_sheet.lines().col().amount && column.dataCol > 0) {

@@ -73,6 +73,8 @@ public:
     // Imports take their quantities in base units, not in the item's unit.
     virtual bool isCountInBaseAmount() const = 0;
     virtual void p_FillStockFigures(int row, bool noRedraw) = 0;
+    // Book stock of a line at the count moment.
+    virtual host::Amount p_BookStock(int row) = 0;
     // Names for the lines of a fetch without storage or location.
     virtual void p_CompleteUndefinedNames() = 0;
     virtual void p_GetItemStorages(host::text::TextTable& list, const QString& item) = 0;
@@ -89,6 +91,9 @@ public:
     virtual QString p_ShownUnit(int row) const = 0;
     // The book stock is shown with the reserved quantity.
     virtual bool showsReserved() const = 0;
+    // Counting blind: the grid, the count list and the export leave the book figures out.
+    virtual bool isBlind() const = 0;
+    virtual void setBlind(bool blind) = 0;
 
     // --- the sheet's state
     virtual bool isDirty() const = 0;

@@ -11,6 +11,11 @@ inline const QString App = QStringLiteral("qTally");
 inline const QString GeneralSection = QStringLiteral("General");
 inline const QString DoubleCountKey = QStringLiteral("DoubleCountOption");
 inline const QString BaseAmountKey = QStringLiteral("IsCountAmountInBaseAmount");
+// How far a difference may go before the save's review holds the line back
+// for a recount ("5", "10%"; empty: off).
+inline const QString ToleranceKey = QStringLiteral("SaveTolerance");
+// "1": the sheet, the count list and the export hide the book figures.
+inline const QString BlindKey = QStringLiteral("BlindCount");
 
 // The unsaved sheet, in the company's own section (frmCount::storedSheetSection).
 inline const QString ListDataKey = QStringLiteral("ListData");

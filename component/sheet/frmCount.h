@@ -48,6 +48,7 @@ class SheetExport;
 class frmBuzy;
 class cExcel;
 class Worksheet;
+struct CountListChoice;
 struct FilterChoice;
 enum class FilterOutcome;
 struct ImportOutcome;
@@ -147,6 +148,8 @@ public:
     void p_RememberCreatedLocation(qint32 id);
     // How long a pause waits for posting to finish, in milliseconds.
     void setLockWaitLimit(qint64 ms);
+    bool isBlind() const override { return m_Blind; }
+    void setBlind(bool blind) override { m_Blind = blind; }
     // Forgets whether the company uses item packages (asked again on next need).
     void p_ForgetHasPackages() { m_HasPackages.reset(); }
 
@@ -187,7 +190,7 @@ public:
     void p_SettleCountOfPosition(int row);
     void p_RecalculateForMoment();
     // Book stock of a line at the count moment.
-    host::Amount p_BookStock(int row);
+    host::Amount p_BookStock(int row) override;
     // txtDate, a blank and the time value of the selected time of day.
     QString p_SelectedMoment() const;
     // The last step of the load: the count date is today.
@@ -288,7 +291,9 @@ public:
     void p_InsertLine(int row);
     void p_RemoveCurrentLine();
     void p_RemoveLine(int row);
+    // "Skriv ut": the count list the user chooses (ask) in the report engine's preview.
     void p_Print();
+    void p_Print(const std::function<std::optional<CountListChoice>(SheetContext&)>& ask);
 
     // --- saving and unsaved changes (frmCountUnsaved.cpp)
     // Asks whether to save unsaved changes: Yes saves, No drops the created
@@ -373,6 +378,7 @@ private:
     bool m_IsBulkLoading = false;
     bool m_FillInCount = false;
     bool m_IsCountInBaseAmount = false;
+    bool m_Blind = false;
     QString m_TempFile;
     QString m_error;
     // The warning days last accepted in txtdager, given back when a typo is refused.

@@ -4,6 +4,9 @@
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/import/ImportLog.h"
+#include "component/output/BlindCount.h"
+#include "component/output/CountList.h"
+#include "component/save/ReviewedSave.h"
 #include "host/core/Error.h"
 #include "host/report/qelreport.h"
 #include "host/session/Session.h"
@@ -42,7 +45,7 @@ const Command Commands[] = {
     {"save",
      [](frmCount& s, const host::ui::CommandControl&) {
          if (s.isDirty()) {
-             s.Save();
+             SaveAfterReview(s);
              s.setFillInCount(false);
          } else {
              s.ui().MsgBox(GetMessage(QStringLiteral("nothing"), s.messages()), MsgButtons::OK, MsgIcon::Information,
@@ -93,6 +96,8 @@ const Command Commands[] = {
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("old")); }, false},
     {"double_use_merge",
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetDoubleCountHandling(QStringLiteral("merge")); }, false},
+    {"blind", [](frmCount& s, const host::ui::CommandControl&) { ToggleBlind(s); }, false},
+    {"tolerance", [](frmCount& s, const host::ui::CommandControl&) { AskTolerance(s); }, false},
     {"import_in_base_unit",
      [](frmCount& s, const host::ui::CommandControl&) { s.p_SetIsImportCountInBaseAmount(!s.isCountInBaseAmount()); },
      false},
@@ -151,7 +156,9 @@ void frmCount::p_RemoveLine(int row)
     p_ShowLineCount();
 }
 
-void frmCount::p_Print()
+void frmCount::p_Print() { p_Print(AskCountListChoice); }
+
+void frmCount::p_Print(const CountListDialog& ask)
 {
     std::unique_ptr<host::HostObject> engine;
     try {
@@ -162,6 +169,10 @@ void frmCount::p_Print()
     auto* report = dynamic_cast<host::report::qelreport*>(engine.get());
     if (!report)
         return;
+    std::optional<host::report::CountList> list = ChosenCountList(*this, ask);
+    if (!list)
+        return;
+    report->countList = std::move(list);
     m_Report = std::move(engine);
     report->batch = false;
     report->Preview_format = QString();

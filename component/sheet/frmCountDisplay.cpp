@@ -1,6 +1,8 @@
 #include "component/sheet/frmCount.h"
 
 #include "component/common/SubMini.h"
+#include "component/output/BlindCount.h"
+#include "component/save/HoldOverSave.h"
 #include "host/stock/storageC.h"
 
 namespace component {
@@ -8,6 +10,7 @@ namespace component {
 namespace {
 constexpr int Red = rgb(255, 0, 0);
 constexpr int LightGrey = 14540253;
+constexpr int Recount = rgb(255, 242, 204);
 
 const host::Amount Zero;
 } // namespace
@@ -52,6 +55,8 @@ QString frmCount::p_ShownUnit(int row) const
 QString frmCount::lcReg_Fetch(int col, int row)
 {
     const int c = lcReg().ColData(col);
+    if (m_Blind && BlindHides(m_Lines, c))
+        return QString();
     try {
         if (cell(row, m_Lines.col().ident).trimmed().isEmpty())
             return cell(row, c);
@@ -98,6 +103,8 @@ void frmCount::lcReg_FetchLayout(int col, int row, CellLook& look)
         }
         if (negative)
             look.foreColor = Red;
+        if (HoldOverSave::IsMarkedForRecount(m_Lines, row))
+            look.backColor = Recount;
         if (row == lcReg().Row())
             look.backColor = LightGrey;
     } catch (const std::exception& e) {

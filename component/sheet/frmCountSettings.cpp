@@ -7,6 +7,7 @@
 #include "component/common/Ui.h"
 #include "component/common/WindowPlacement.h"
 #include "component/doublecount/DoubleCount.h"
+#include "component/output/BlindCount.h"
 #include "component/sheet/SheetSettings.h"
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
@@ -39,6 +40,7 @@ void frmCount::p_LoadSettings()
         p_SetDoubleCountHandling(store.read(App, GeneralSection, DoubleCountKey));
         p_SetIsImportCountInBaseAmount(ToAmount(store.read(App, GeneralSection, BaseAmountKey, QStringLiteral("0")))
                                        != host::Amount());
+        ApplyStoredBlind(*this);
     } catch (const std::exception& e) {
         p_LogError(QStringLiteral("frmCount.p_LoadSettings"), e);
     }

@@ -138,6 +138,8 @@ const char16_t* const MenuRows[] = {
     u"options|0|double_use_new|Dobbeltelling: bruk ny telling||0|0|1||3||||||",
     u"options|0|double_use_old|Dobbeltelling: behold gammel telling||0|0|1||4||||||",
     u"options|0|import_in_base_unit|Importert antall er i grunnenhet||0|1|1||5||||||",
+    u"options|0|blind|&Blindtelling (skjul beholdningen)||0|1|1||6||||||",
+    u"options|0|tolerance|&Toleranse ved lagring …||0|0|1||7||||||",
     u"helpband|0|help|&Hjelp||0|0|1|QEL_HELP|1|||90|3||10|telling",
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace host::report {
@@ -19,14 +20,18 @@ struct CountListLine {
     Amount stock;
 };
 
-// The count list ("Telleliste") of a company: every stock position of its
-// stock items, by storage, location and item, for counting on paper.
+// The count list ("Telleliste"): stock positions to count on paper, by
+// storage, location and item. Blind, it leaves the book stock out.
 struct CountList {
     QString company;
     QDateTime made;
+    QString storage;   // the storage listed; empty for several
+    QString countDate; // as the sheet shows it; empty when not given
+    bool blind = false;
     std::vector<CountListLine> lines;
 };
 
+// Every stock position of the company's stock items.
 CountList readCountList(Session& us);
 
 // True for the count list's report definition ("rapport\Telleliste.rpx",
@@ -47,6 +52,9 @@ public:
     bool batch = false;
     // The file kind of a preview; empty and "pdf" give a PDF.
     QString Preview_format;
+    // The count list made by the caller (the sheet's lines, a selection);
+    // none: the engine reads every stock position itself.
+    std::optional<CountList> countList;
 
     // Runs the report of the definition. preview: show it with the
     // workstation's viewer; otherwise print it, letting the user choose the

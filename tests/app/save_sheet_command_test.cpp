@@ -1,5 +1,6 @@
 #include "tests/app/Program.h"
 #include "tests/fixtures/CompanyFixture.h"
+#include "tests/fixtures/StoredSheet.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -45,6 +46,37 @@ TEST_F(SaveSheetCommand, AFailedSaveIsToldInNorwegian)
     EXPECT_TRUE(run.err.startsWith("Feil: Lagringen feilet: ")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("Lagerposisjonen er sperret for telling")) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(" error : ")) << run.err.toStdString();
+}
+
+TEST_F(SaveSheetCommand, TheReviewIsPrintedAndHoldOverKeepsTheLinesPastTheToleranceStored)
+{
+    ASSERT_GT(storeZeroCount(storagecount), 0);
+    const qint64 before = countLines(company);
+    const Outcome run = storagecount({"savesheet", "--tolerance", "100", "--hold-over"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    // Storage 1 zero-counted: B-01 holds 400 (held back), A-02 -6.
+    EXPECT_TRUE(run.out.contains("Sum positive differanser: 6 (grunnenhet)\n"
+                                 "Sum negative differanser: -400 (grunnenhet)\n"
+                                 "Toleranse: 100\nLinjer over toleransen: 1\n"
+                                 "  linje "))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Holdt tilbake for ny telling: 1 linjer")) << run.out.toStdString();
+    EXPECT_EQ(company.innMinusUt(4), host::Amount::fromUnits(400));
+    EXPECT_EQ(company.innMinusUt(3), host::Amount());
+    EXPECT_GT(countLines(company), before);
+
+    const host::sheetstore::StoredSheet stored = fixtures::storedSheet(company.us(), settings.path());
+    ASSERT_EQ(stored.lines.size(), 1);
+    EXPECT_TRUE(stored.lines.first().contains("2001")) << stored.lines.first().toStdString();
+}
+
+TEST_F(SaveSheetCommand, HoldOverWithoutAToleranceOrABadToleranceIsRefused)
+{
+    for (const QStringList& args : {QStringList{"savesheet", "--hold-over"}, QStringList{"savesheet", "--tolerance", "mye"}}) {
+        const Outcome run = storagecount(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith("Feil: --")) << run.err.toStdString();
+    }
 }
 
 // A company large enough that the save posts for a while: Ctrl-C lands

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -51,6 +52,55 @@ TEST(CountListPrint, TheListRunsOverAsManyPagesAsItsLinesNeed)
     const int some = pages(200);
     EXPECT_GT(some, 1);
     EXPECT_GE(pages(400), 2 * some - 1);
+}
+
+// The PDF's text, one entry per page (pdftotext, poppler-utils).
+QStringList pageTexts(const QString& path)
+{
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", path, "-"});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed (poppler-utils, scripts/deps.sh)";
+        return {};
+    }
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+TEST(CountListPrint, EveryPageNamesTheCompanyStorageDateAndPageOfPagesAndNoLineIsLostOrRepeated)
+{
+    QTemporaryDir dir;
+    host::report::CountList list = listOf(200);
+    list.company = "Demo Handel AS"; // no ligature in the PDF's text
+    list.storage = "Hovedlager";
+    list.countDate = "06.05.2024";
+    const QString path = dir.filePath("liste.pdf");
+    ASSERT_TRUE(gui::writeCountListPdf(list, path));
+    const QStringList pages = pageTexts(path);
+    ASSERT_GT(pages.size(), 1);
+    int rows = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString& page = pages.at(p);
+        EXPECT_TRUE(page.contains("Telleliste – Hovedlager")) << p;
+        EXPECT_TRUE(page.contains("Demo Handel AS")) << p;
+        EXPECT_TRUE(page.contains("Telledato 06.05.2024")) << p;
+        EXPECT_TRUE(page.contains(QString("Side %1 av %2").arg(p + 1).arg(pages.size()))) << p;
+        EXPECT_TRUE(page.contains("Beholdning")) << p;
+        for (const QString& line : page.split('\n'))
+            if (line.trimmed().startsWith("A-"))
+                ++rows;
+    }
+    EXPECT_EQ(rows, 200);
+    // One storage in the header: no storage column.
+    EXPECT_FALSE(pages.first().contains("Lager  "));
+
+    list.blind = true;
+    ASSERT_TRUE(gui::writeCountListPdf(list, path));
+    const QString blind = pageTexts(path).join('\f');
+    EXPECT_FALSE(blind.contains("Beholdning"));
+    EXPECT_FALSE(blind.contains(" 199\n")) << "the book stock of the last line";
 }
 
 TEST(CountListPrint, ThePreviewOfTheReportEngineIsAPdfOfTheCompanysList)

@@ -1,6 +1,7 @@
 #include "tests/fixtures/CountSheetFixture.h"
 #include "tests/fixtures/WorkbookContents.h"
 
+#include "component/output/BlindCount.h"
 #include "component/output/Workbook.h"
 #include "component/output/cExcel.h"
 #include "host/db/DemoLayoutText.h"
@@ -390,6 +391,25 @@ TEST_F(SpreadsheetExport, LibreOfficeReadsTheSameValues)
     EXPECT_EQ(rows[4], "1001,Kaffe filtermalt 250 g,Hovedlager,A-01,72.00,70.00,-2.00");
     EXPECT_EQ(rows[5], "1001,Kaffe filtermalt 250 g,Butikk,K-01,7.00,7.00,0.00");
     EXPECT_EQ(rows[6], "1002,Te,Hovedlager,A-02,-6.00,0.00,6.00");
+}
+
+TEST_F(SpreadsheetExport, BlindTheBookStockAndTheDifferenceAreLeftOut)
+{
+    open();
+    threeLines();
+    component::ToggleBlind(sheet());
+
+    exportSheet();
+
+    const WorkbookContents book = onlyWorkbook();
+    EXPECT_EQ(book.row(4), QStringList({"Vareident", "Varenavn", "Lager", "Lokasjon", "Antall på lager", "Telling",
+                                        "Differanse"}));
+    for (int row = 5; row <= 7; ++row) {
+        EXPECT_EQ(book.at(row, 5).value, "") << row;
+        EXPECT_EQ(book.at(row, 7).value, "") << row;
+    }
+    EXPECT_EQ(book.at(5, 6).value, "70");
+    EXPECT_EQ(book.at(7, 4).value, "A-02");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "component/common/Help.h"
 #include "component/doublecount/DoubleCount.h"
+#include "component/output/CountList.h"
 #include "host/settings/SettingsStore.h"
 
 #include <QDir>
@@ -94,6 +95,11 @@ TEST_F(SheetCommands, SaveOfAChangedSheetSavesAndClearsTheFillInOption)
     sheet().p_FillStockFigures(1, true);
     sheet().setDirty(true);
     sheet().setFillInCount(true);
+    // A sheet with differences is reviewed before it is posted.
+    ui.answerMsgBox("Linjer: 1\nPosisjoner med differanse: 1\nSum positive differanser: 0 (grunnenhet)\n"
+                    "Sum negative differanser: -2 (grunnenhet)\nToleranse: av\n\nOK: lagre alt.\n"
+                    "Avbryt: tilbake til arket.",
+                    "Gjennomgang før lagring", MsgAnswer::OK);
     command("save");
     EXPECT_EQ(company.innMinusUt(1), host::Amount::fromUnits(70));
     EXPECT_EQ(sheet().lines().RowCount(), 0);
@@ -200,8 +206,14 @@ TEST_F(SheetCommands, PrintRunsTheCountListReportAndPrintgridPrintsTheGrid)
 {
     QStringList reports;
     fixtures::RecordingReport::registerOn(us(), reports);
-    command("print");
-    EXPECT_EQ(reports, QStringList({"report rapport\\Telleliste.rpx preview=1 printer=1 batch=0 format= lines=7"}));
+    // What to list is asked first (the sheet's lines or a selection): here storage 1.
+    sheet().p_Print([](component::SheetContext&) {
+        component::CountListChoice choice;
+        choice.sheetLines = false;
+        choice.selection.Storage = 1;
+        return std::optional<component::CountListChoice>(choice);
+    });
+    EXPECT_EQ(reports, QStringList({"report rapport\\Telleliste.rpx preview=1 printer=1 batch=0 format= lines=3"}));
 
     line(1, "1001", "5");
     command("printgrid");
