@@ -2,7 +2,7 @@
 #include "component/floor/Pairing.h"
 #include "host/core/Error.h"
 #include "host/settings/SettingsStore.h"
-#include "tests/component/floor/FloorClient.h"
+#include "tests/fixtures/FloorClient.h"
 #include "tests/fixtures/CompanyFixture.h"
 #include "tests/fixtures/TestFolders.h"
 
@@ -20,8 +20,8 @@ namespace {
 using component::floor::FloorServer;
 using component::floor::FloorServerOptions;
 using component::floor::Pairing;
-using floortest::Answer;
-using floortest::FloorClient;
+using fixtures::Answer;
+using fixtures::FloorClient;
 
 QByteArray pairBody(const QString& code, const QString& device = QStringLiteral("Skanner 1"))
 {
