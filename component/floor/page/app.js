@@ -20,6 +20,14 @@
     undo: JSON.parse(localStorage.getItem('undo') || '[]'),
   };
 
+  // Journal changes one at a time: a count never merges into one being sent.
+  let turn = Promise.resolve();
+  function exclusive(work) {
+    const done = turn.then(work);
+    turn = done.catch(() => {});
+    return done;
+  }
+
   function newId() {
     if (crypto.randomUUID) return crypto.randomUUID();
     const b = crypto.getRandomValues(new Uint8Array(16));
@@ -154,31 +162,30 @@
     const unit = item ? $('unit').value : '';
     const storage = Number($('storage').value);
     const location = $('location').value ? Number($('location').value) : null;
-    const key = [code, storage, location, unit].join('|');
-    const mine = await Journal.bySession(state.session);
-    // The same item at the same place adds to its count while it still waits.
-    const open = mine.filter((r) => r.key === key && r.state === 'pending' && !state.inFlight.has(r.id))
-      .sort((a, b) => b.seq - a.seq)[0];
-    const now = new Date().toISOString();
-    let record;
-    if (open) {
-      record = { ...open, count: open.count + number, counted_at: now };
-    } else {
-      record = {
-        id: newId(), session: state.session, seq: Date.now() + Math.random(), key,
-        item: code, name: item ? item.name : '', storage, location,
-        locationName: location ? $('location').selectedOptions[0].text : '',
-        count: number, unit, counted_at: now, state: 'pending', reason: '',
-      };
-    }
-    await Journal.put(record);
-    state.undo.push({ id: record.id, added: number });
-    localStorage.setItem('undo', JSON.stringify(state.undo.slice(-50)));
-    say(`${item ? item.name : code}: ${number} ${unit}`.trim(), true);
+    const locationName = location ? $('location').selectedOptions[0].text : '';
+    // The fields are free for the next scan at once: a scanner types fast.
     $('item').value = '';
     $('count').value = '';
     showItem(null);
     $('item').focus();
+    const key = [code, storage, location, unit].join('|');
+    const record = await exclusive(async () => {
+      const mine = await Journal.bySession(state.session);
+      // The same item at the same place adds to its count while it still waits.
+      const open = mine.filter((r) => r.key === key && r.state === 'pending' && !state.inFlight.has(r.id))
+        .sort((x, y) => y.seq - x.seq)[0];
+      const now = new Date().toISOString();
+      const changed = open ? { ...open, count: open.count + number, counted_at: now } : {
+        id: newId(), session: state.session, seq: Date.now() + Math.random(), key,
+        item: code, name: item ? item.name : '', storage, location, locationName,
+        count: number, unit, counted_at: now, state: 'pending', reason: '',
+      };
+      await Journal.put(changed);
+      return changed;
+    });
+    state.undo.push({ id: record.id, added: number });
+    localStorage.setItem('undo', JSON.stringify(state.undo.slice(-50)));
+    say(`${item ? item.name : code}: ${number} ${unit}`.trim(), true);
     await render();
     send();
   }
@@ -187,16 +194,16 @@
     const last = state.undo.pop();
     localStorage.setItem('undo', JSON.stringify(state.undo));
     if (!last) { say('Ingenting å angre.'); return; }
-    const record = await Journal.get(last.id);
-    if (!record || record.state !== 'pending' || state.inFlight.has(record.id)) {
-      say('Tellingen er allerede sendt til skrivebordet og kan ikke angres her. Rett den i tellearket.');
-      await render();
-      return;
-    }
-    const left = Math.round((record.count - last.added) * 10000) / 10000;
-    if (left > 0) await Journal.put({ ...record, count: left });
-    else await Journal.remove(record.id);
-    say('Siste telling er angret.', true);
+    const undone = await exclusive(async () => {
+      const record = await Journal.get(last.id);
+      if (!record || record.state !== 'pending' || state.inFlight.has(record.id)) return false;
+      const left = Math.round((record.count - last.added) * 10000) / 10000;
+      if (left > 0) await Journal.put({ ...record, count: left });
+      else await Journal.remove(record.id);
+      return true;
+    });
+    if (undone) say('Siste telling er angret.', true);
+    else say('Tellingen er allerede sendt til skrivebordet og kan ikke angres her. Rett den i tellearket.');
     await render();
   }
 
@@ -242,9 +249,12 @@
     state.sending = true;
     try {
       for (;;) {
-        const pending = (await Journal.pending()).sort((a, b) => a.seq - b.seq).slice(0, BATCH);
+        const pending = await exclusive(async () => {
+          const next = (await Journal.pending()).sort((a, b) => a.seq - b.seq).slice(0, BATCH);
+          next.forEach((r) => state.inFlight.add(r.id));
+          return next;
+        });
         if (!pending.length) break;
-        pending.forEach((r) => state.inFlight.add(r.id));
         const counts = pending.map((r) => ({
           id: r.id, item: r.item, storage: r.storage, location: r.location, count: r.count, unit: r.unit,
           counted_at: r.counted_at,
