@@ -112,4 +112,16 @@ TEST_F(FloorCommands, CountsSentToServeAreTakenByTheTerminalCommand)
     EXPECT_TRUE(QDir(drop.path()).entryList({"*.csv"}, QDir::Files).isEmpty());
 }
 
+// A small run of the benchmark: every count accepted and taken into the sheet.
+TEST(FloorBench, AFewHundredCountsAreAcceptedAndTakenIntoTheSheet)
+{
+    QTemporaryDir dir;
+    const QString company = dir.filePath("company.sqlite");
+    ASSERT_EQ(apptest::storagecount({"demo", "--positions", "600", "--movements", "1200", "--db", company}).exitCode, 0);
+    const Outcome run = apptest::storagecount({"bench", "floor", "--db", company, "--lines", "260"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const char* line : {"floor.accept 260 ", "floor.p99 ", "floor.sheet 260 ", "floor.terminal 260 ", "floor.sheet.ratio "})
+        EXPECT_TRUE(run.out.contains(QLatin1String(line))) << line << "\n" << run.out.toStdString();
+}
+
 } // namespace
