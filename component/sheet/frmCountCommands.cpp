@@ -3,6 +3,7 @@
 #include "component/common/Help.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/floor/FloorWindow.h"
 #include "host/core/Error.h"
 #include "host/report/qelreport.h"
 #include "host/session/Session.h"
@@ -55,6 +56,7 @@ const Command Commands[] = {
     {"handterminal", [](frmCount& s, const host::ui::CommandControl&) { s.p_ShowImportOutcome(s.p_HandTerminal()); }, false},
     {"handterminal_settings", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminalSettings(); }, false},
     {"handterminal_dato", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminalDate(); }, false},
+    {"mobiltelling", [](frmCount& s, const host::ui::CommandControl&) { floor::openFloorWindow(*s.us()); }, false},
     {"print", [](frmCount& s, const host::ui::CommandControl&) { s.p_Print(); }, false},
     {"printgrid",
      [](frmCount& s, const host::ui::CommandControl&) { s.lcReg().Print(QStringLiteral("Telleliste"), QString()); },
