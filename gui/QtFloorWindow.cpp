@@ -1,6 +1,7 @@
 #include "gui/QtFloorWindow.h"
 
 #include "component/floor/FloorServer.h"
+#include "component/floor/LiveIntake.h"
 #include "host/barcode/Barcodes.h"
 
 #include <QApplication>
@@ -37,8 +38,8 @@ QPixmap qrPixmap(const QString& text)
 
 } // namespace
 
-FloorDialog::FloorDialog(component::floor::FloorServer& server, QWidget* parent)
-    : QDialog(parent), m_server(server), m_code(new QLabel(this)), m_devices(new QTableWidget(0, 5, this))
+FloorDialog::FloorDialog(component::floor::FloorServer& server, component::floor::LiveIntake* intake, QWidget* parent)
+    : QDialog(parent), m_server(server), m_intake(intake), m_code(new QLabel(this)), m_devices(new QTableWidget(0, 5, this))
 {
     setWindowTitle(QStringLiteral("Mobiltelling"));
     auto* layout = new QVBoxLayout(this);
@@ -85,6 +86,8 @@ FloorDialog::FloorDialog(component::floor::FloorServer& server, QWidget* parent)
 
 void FloorDialog::refresh()
 {
+    if (m_intake)
+        m_intake->tick(QDateTime::currentDateTime());
     component::floor::Pairing& pairing = m_server.api().pairing();
     m_code->setText(QStringLiteral("Kode for paring: <b>%1</b> (gyldig til %2)")
                         .arg(pairing.code(), pairing.validUntil().toString(QStringLiteral("HH:mm"))));
@@ -110,9 +113,9 @@ void FloorDialog::revokeSelected()
     refresh();
 }
 
-void QtFloorWindow::Show(component::floor::FloorServer& server)
+void QtFloorWindow::Show(component::floor::FloorServer& server, component::floor::LiveIntake& intake)
 {
-    FloorDialog dialog(server, QApplication::activeWindow());
+    FloorDialog dialog(server, &intake, QApplication::activeWindow());
     dialog.resize(560, 720);
     dialog.exec();
 }

@@ -1,13 +1,17 @@
 #include "component/floor/FloorWindow.h"
 
 #include "component/floor/FloorServer.h"
+#include "component/floor/LiveIntake.h"
+#include "component/sheet/frmCount.h"
 #include "host/session/Session.h"
 #include "host/settings/SettingsStore.h"
+#include "host/terminal/TerminalSettings.h"
 
 namespace component::floor {
 
-void openFloorWindow(host::Session& us)
+void openFloorWindow(frmCount& sheet)
 {
+    host::Session& us = *sheet.us();
     auto window = us.create<FloorWindow>(QString::fromLatin1(FloorWindow::ProgId));
     host::settings::SettingsStore store;
     FloorServerOptions options;
@@ -18,7 +22,13 @@ void openFloorWindow(host::Session& us)
         options.port = quint16(port);
     options.user = us.getprop(QStringLiteral("user_name"), QString()).toString();
     FloorServer server(us, store, options);
-    window->Show(server);
+    LiveIntake intake(host::terminal::TerminalSettings::load(store).settleSeconds, [&sheet] {
+        const ImportOutcome outcome = sheet.p_HandTerminal();
+        if (outcome.rejected > 0)
+            sheet.p_ShowImportOutcome(outcome);
+    });
+    server.api().onCountsLanded = [&intake](const QString&, int) { intake.landed(QDateTime::currentDateTime()); };
+    window->Show(server, intake);
 }
 
 } // namespace component::floor

@@ -35,7 +35,7 @@ TEST_F(FloorWindow, ShowsTheCodeAndTheDevicesAndRevokesOne)
     component::floor::FloorServer server(us(), store, options);
     QString name;
     server.api().devices().pair("Skanner 1", "tester", us().clock().now(), name);
-    gui::FloorDialog dialog(server, nullptr);
+    gui::FloorDialog dialog(server, nullptr, nullptr);
     bool codeShown = false;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         codeShown = codeShown || label->text().contains(server.api().pairing().code());

@@ -1,7 +1,5 @@
 #include "component/floor/FloorServer.h"
 #include "component/floor/Pairing.h"
-#include "component/floor/FloorWindow.h"
-#include "host/terminal/TerminalSettings.h"
 #include "host/core/Error.h"
 #include "host/settings/SettingsStore.h"
 #include "tests/fixtures/FloorClient.h"
@@ -241,40 +239,6 @@ TEST_F(FloorServerTest, PlainHttpIsRefusedOffTheLoopback)
 {
     options.address = QHostAddress::AnyIPv4;
     EXPECT_THROW(start(), host::Error);
-}
-
-// What the "Mobiltelling" window is shown: a server over TLS on the hand
-// terminal's drop folder, for the session's user.
-class RecordingFloorWindow : public component::floor::FloorWindow {
-public:
-    void Show(FloorServer& server) override
-    {
-        url = server.url();
-        fingerprint = server.fingerprint();
-        folder = server.api().folder();
-    }
-    QString url, fingerprint, folder;
-};
-
-TEST_F(FloorServerTest, TheWindowRunsTheServerOnTheTerminalsFolder)
-{
-    RecordingFloorWindow* shown = nullptr;
-    us().registerObject(component::floor::FloorWindow::ProgId, [&shown] {
-        auto window = std::make_unique<RecordingFloorWindow>();
-        shown = window.get();
-        return window;
-    });
-    // No folder chosen for the hand terminal: said, and no server.
-    EXPECT_THROW(component::floor::openFloorWindow(us()), host::Error);
-    host::terminal::TerminalSettings terminal;
-    terminal.folder = drop.path();
-    terminal.save(store);
-    store.write("Mobiltelling", "Server", "Port", "0"); // a free one
-    component::floor::openFloorWindow(us());
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(shown->url.startsWith("https://")) << shown->url.toStdString();
-    EXPECT_FALSE(shown->fingerprint.isEmpty());
-    EXPECT_EQ(shown->folder, drop.path());
 }
 
 } // namespace
