@@ -15,7 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpSocket>
+#include <QDir>
+#include <QSslSocket>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -37,13 +38,28 @@ struct Device {
     QString error;
 };
 
+// Where the devices connect, and the certificate they trust over TLS.
+struct Target {
+    quint16 port = 0;
+    QList<QSslCertificate> trusted; // empty: plain HTTP
+};
+
 // One HTTP/1.1 exchange on a kept connection; the answer's body, empty on failure.
-QByteArray exchange(QTcpSocket& socket, const QByteArray& token, const QByteArray& body)
+QByteArray exchange(QSslSocket& socket, const Target& target, const QByteArray& token, const QByteArray& body)
 {
     if (socket.state() != QAbstractSocket::ConnectedState) {
-        socket.connectToHost(QHostAddress::LocalHost, socket.property("port").value<quint16>());
-        if (!socket.waitForConnected(5000))
-            return {};
+        if (target.trusted.isEmpty()) {
+            socket.connectToHost(QHostAddress::LocalHost, target.port);
+            if (!socket.waitForConnected(5000))
+                return {};
+        } else {
+            QSslConfiguration tls = socket.sslConfiguration();
+            tls.setCaCertificates(target.trusted);
+            socket.setSslConfiguration(tls);
+            socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), target.port);
+            if (!socket.waitForEncrypted(10000))
+                return {};
+        }
     }
     socket.write("POST /api/counts HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
                  "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
@@ -63,14 +79,13 @@ QByteArray exchange(QTcpSocket& socket, const QByteArray& token, const QByteArra
     return in.mid(headerEnd + 4, length);
 }
 
-void send(Device& device, quint16 port)
+void send(Device& device, const Target& target)
 {
-    QTcpSocket socket;
-    socket.setProperty("port", QVariant::fromValue(port));
+    QSslSocket socket;
     for (const QByteArray& batch : device.batches) {
         QElapsedTimer timer;
         timer.start();
-        const QByteArray answer = exchange(socket, device.token, batch);
+        const QByteArray answer = exchange(socket, target, device.token, batch);
         device.seconds.push_back(timer.nsecsElapsed() / 1e9);
         if (answer.isEmpty()) {
             device.error = QStringLiteral("ingen svar fra tjeneren");
@@ -113,15 +128,15 @@ struct Sent {
 
 // Every device sends its batches on its own connection and thread, while
 // the server answers on this thread's event loop.
-Sent sendAll(std::vector<Device>& devices, quint16 port, int n)
+Sent sendAll(std::vector<Device>& devices, const Target& target, int n)
 {
     std::atomic<int> done = 0;
     std::vector<std::thread> threads;
     QElapsedTimer timer;
     timer.start();
     for (Device& d : devices)
-        threads.emplace_back([&d, port, &done] {
-            send(d, port);
+        threads.emplace_back([&d, &target, &done] {
+            send(d, target);
             ++done;
         });
     QEventLoop loop;
@@ -188,7 +203,8 @@ int runFloorBench(const app::Arguments& args)
         component::floor::FloorServerOptions options;
         options.address = QHostAddress::LocalHost;
         options.port = 0;
-        options.plainHttp = true;
+        const bool tls = args.isSet(QStringLiteral("tls"));
+        options.plainHttp = !tls;
         options.folder = folder;
         options.user = QStringLiteral("bench");
         std::vector<Device> devices = devicesFor(us, rows);
@@ -199,7 +215,10 @@ int runFloorBench(const app::Arguments& args)
                 devices[size_t(d)].token =
                     server.api().devices().pair(QStringLiteral("Skanner %1").arg(d + 1), options.user, us.clock().now(), name).toLatin1();
             }
-            sent = sendAll(devices, server.port(), n);
+            Target target{server.port(), {}};
+            if (tls)
+                target.trusted = QSslCertificate::fromPath(QDir(store.root()).filePath(QStringLiteral("mobiltelling/server.crt")));
+            sent = sendAll(devices, target, n);
         }
         floorIntake = takeIntoSheet(run, folder, n);
     }
@@ -212,7 +231,8 @@ int runFloorBench(const app::Arguments& args)
     }
     bench::report(QStringLiteral("floor.accept"), n, sent.seconds);
     QTextStream(stdout) << "floor.p99 " << QString::number(sent.p99 * 1000, 'f', 1) << " ms (" << Devices << " enheter, "
-                        << BatchSize << " per sending)" << Qt::endl;
+                        << BatchSize << " per sending, " << (args.isSet(QStringLiteral("tls")) ? "TLS" : "HTTP") << ")"
+                        << Qt::endl;
     // Beside the terminal import of the same rows, from a few files; held to 1.5.
     bench::report(QStringLiteral("floor.sheet"), n, floorIntake);
     bench::report(QStringLiteral("floor.terminal"), n, terminal);
@@ -225,7 +245,8 @@ const app::CommandRegistrar registrar({
     QStringLiteral("Måler mobiltelling: 20 enheter sender tellinger til tjeneren, og tellingene tas inn i arket"),
     {QCommandLineOption(QStringLiteral("db"), QStringLiteral("et SQLite-firma som kopieres"), QStringLiteral("FIRMA")),
      QCommandLineOption(QStringLiteral("lines"), QStringLiteral("antall tellinger"), QStringLiteral("N"),
-                        QStringLiteral("32000"))},
+                        QStringLiteral("32000")),
+     QCommandLineOption(QStringLiteral("tls"), QStringLiteral("enhetene sender over TLS (ellers vanlig HTTP)"))},
     {QStringLiteral("db")},
     {},
     runFloorBench,
