@@ -13,7 +13,6 @@
     items: JSON.parse(localStorage.getItem('items') || '{}'),
     storages: JSON.parse(localStorage.getItem('storages') || '[]'),
     locations: JSON.parse(localStorage.getItem('locations') || '{}'),
-    current: null, // the item looked up for the code in the field
     inFlight: new Set(),
     sending: false,
     online: true,
@@ -121,7 +120,6 @@
 
   // ---- the item
   function showItem(item) {
-    state.current = item;
     $('item-name').textContent = item ? item.name : '';
     const units = item ? item.units.map((u) => u.unit) : [''];
     $('unit').innerHTML = '';
