@@ -51,8 +51,9 @@ double unitsOf(const host::Amount& amount) { return double(amount.raw()) / doubl
 
 FloorApi::FloorApi(host::Session& us, host::settings::SettingsStore& store, const QString& folder, const QString& user)
     : m_us(us),
-      m_store(store),
       m_user(user),
+      m_countsInBaseUnit(store.read(sheet_settings::App, sheet_settings::GeneralSection, sheet_settings::BaseAmountKey,
+                                    QStringLiteral("0")).trimmed() == QLatin1String("1")),
       m_pairing([&us] { return us.clock().now(); }),
       m_devices(store, us.database().identity()),
       m_catalog(us),
@@ -138,12 +139,10 @@ HttpReply FloorApi::counts(const QByteArray& body, const PairedDevice& device)
     const QJsonObject o = QJsonDocument::fromJson(body).object();
     if (!o.value("counts").isArray())
         return failure(400, QStringLiteral("Send {\"counts\": [...]}."));
-    const bool inBaseUnit = m_store.read(sheet_settings::App, sheet_settings::GeneralSection, sheet_settings::BaseAmountKey,
-                                         QStringLiteral("0")).trimmed() == QLatin1String("1");
     BatchAnswer answer;
     const qsizetype before = m_intake.landed();
     try {
-        answer = m_intake.take(o.value("counts").toArray(), {device.name, device.user}, inBaseUnit, m_us.clock().now());
+        answer = m_intake.take(o.value("counts").toArray(), {device.name, device.user}, m_countsInBaseUnit, m_us.clock().now());
     } catch (const MalformedBatch&) {
         return failure(400, QStringLiteral("Hver telling må være et objekt med en id."));
     }

@@ -56,8 +56,9 @@ private:
     host::http::HttpReply frame(const host::http::HttpRequest& request);
 
     host::Session& m_us;
-    host::settings::SettingsStore& m_store;
     QString m_user;
+    // The sheet reads a terminal's amounts in base units (its setting when the server started).
+    bool m_countsInBaseUnit;
     Pairing m_pairing;
     PairedDevices m_devices;
     FloorCatalog m_catalog;

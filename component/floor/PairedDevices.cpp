@@ -3,6 +3,7 @@
 #include "host/settings/SettingsStore.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +58,10 @@ PairedDevices::PairedDevices(host::settings::SettingsStore& store, const QString
 
 QList<PairedDevice> PairedDevices::list() const
 {
+    // Each request asks; the settings file is read only when it changed.
+    const QFileInfo file(m_store.filePath(Application));
+    if (m_readSize >= 0 && file.exists() && file.lastModified() == m_readModified && file.size() == m_readSize)
+        return m_read;
     QList<PairedDevice> devices;
     const QJsonArray stored = QJsonDocument::fromJson(m_store.read(Application, m_section, ListKey).toUtf8()).array();
     for (const QJsonValue& v : stored) {
@@ -64,6 +69,9 @@ QList<PairedDevice> PairedDevices::list() const
         devices.append({o.value("name").toString(), o.value("user").toString(),
                         QDateTime::fromString(o.value("paired").toString(), Qt::ISODate), o.value("hash").toString()});
     }
+    m_read = devices;
+    m_readModified = file.lastModified();
+    m_readSize = file.exists() ? file.size() : -1;
     return devices;
 }
 

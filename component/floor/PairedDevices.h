@@ -18,9 +18,9 @@ struct PairedDevice {
 };
 
 // The devices paired with one company, kept in the user's settings store
-// (application "Mobiltelling") under the company's identity. Read from the
-// store at every call, so that a device revoked by another program (the
-// "devices" command) is refused at once.
+// (application "Mobiltelling") under the company's identity. Read again
+// whenever the store's file has changed, so that a device revoked by
+// another program (the "devices" command) is refused at once.
 class PairedDevices {
 public:
     PairedDevices(host::settings::SettingsStore& store, const QString& companyIdentity);
@@ -39,6 +39,10 @@ private:
 
     host::settings::SettingsStore& m_store;
     QString m_section;
+    // The list as last read, and the file's state it was read from.
+    mutable QList<PairedDevice> m_read;
+    mutable QDateTime m_readModified;
+    mutable qint64 m_readSize = -1;
 };
 
 // The name a device gives itself, as shown and stored: trimmed, control
