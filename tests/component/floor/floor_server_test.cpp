@@ -90,9 +90,9 @@ TEST_F(FloorServerTest, PairingTakesTheRightCodeOnceAndRefusesWrongAndExpiredOne
     // Used once: the same code pairs no second device.
     EXPECT_EQ(client->post("/api/pair", pairBody(code)).status, 403);
     // Only the token's hash is kept.
-    const QString stored = QString::fromUtf8(QFile(store.filePath("Mobiltelling")).exists()
-                                                 ? [&] { QFile f(store.filePath("Mobiltelling")); f.open(QIODevice::ReadOnly); return f.readAll(); }()
-                                                 : QByteArray());
+    QFile file(store.filePath("Mobiltelling"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString stored = QString::fromUtf8(file.readAll());
     EXPECT_FALSE(stored.contains(paired.json()["token"].toString()));
     EXPECT_TRUE(stored.contains("Skanner 1"));
 
