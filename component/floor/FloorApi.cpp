@@ -66,6 +66,8 @@ HttpReply FloorApi::handle(const HttpRequest& request)
     if (request.body.size() > LargestBody)
         return failure(413, QStringLiteral("Forespørselen er større enn 1 MB. Send færre tellinger om gangen."));
     try {
+        if (request.method == "GET" && request.path == QLatin1String("/sertifikat.crt") && !m_certificate.isEmpty())
+            return {200, "application/x-x509-ca-cert", m_certificate, {}};
         if (request.method == "GET" && !request.path.startsWith(QLatin1String("/api/"))) {
             const std::optional<HttpReply> page = pageFile(request.path);
             return page ? *page : failure(404, QStringLiteral("Siden finnes ikke."));

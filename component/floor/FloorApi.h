@@ -46,6 +46,10 @@ public:
     std::function<void(const QString& device, int counts)> onCountsLanded;
     // Called after a device paired, with its name.
     std::function<void(const QString& device)> onPaired;
+    // The server's certificate (PEM), offered at "/sertifikat.crt" so that
+    // a device can install it and trust the server (a browser keeps the page
+    // for use without a connection only for a server it trusts).
+    void setCertificate(const QByteArray& pem) { m_certificate = pem; }
 
 private:
     host::http::HttpReply pair(const QByteArray& body);
@@ -64,6 +68,7 @@ private:
     FloorCatalog m_catalog;
     CountIntake m_intake;
     QHash<QString, Arrivals> m_arrivals;
+    QByteArray m_certificate;
 };
 
 } // namespace component::floor

@@ -60,6 +60,7 @@ FloorServer::FloorServer(host::Session& us, host::settings::SettingsStore& store
     if (m_tls) {
         identity = tlsIdentity(store);
         m_fingerprint = identity->fingerprint();
+        m_api->setCertificate(identity->certificate.toPem());
     }
     m_endpoint = std::make_unique<host::http::HttpEndpoint>(
         [api = m_api.get()](const host::http::HttpRequest& request) { return api->handle(request); });

@@ -229,6 +229,8 @@ TEST_F(FloorServerTest, OverTlsTheSelfSignedCertificateIsMadeOnceWithAPrivateKey
     EXPECT_EQ(server->fingerprint(), certificate[0].digest(QCryptographicHash::Sha256).toHex(':').toUpper());
     FloorClient phone(QStringLiteral("https://127.0.0.1:%1").arg(server->port()), certificate);
     EXPECT_EQ(phone.post("/api/pair", pairBody(server->api().pairing().code())).status, 200);
+    // Offered for a device to install.
+    EXPECT_EQ(QSslCertificate(phone.get("/sertifikat.crt").body), certificate[0]);
     const QString fingerprint = server->fingerprint();
     server.reset();
     start();
