@@ -5,6 +5,9 @@
 #include "host/core/Error.h"
 #include "host/session/Session.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 namespace bench {
@@ -66,6 +69,24 @@ qint64 bareLookups(BareDriver& db, const std::vector<FileRow>& rows, const QByte
         lines.push_back(line);
     }
     return qint64(lines.size());
+}
+
+void writeDropFolder(const QString& folder, const std::vector<FileRow>& rows, int files)
+{
+    QDir().mkpath(folder);
+    const size_t perFile = (rows.size() + size_t(files) - 1) / size_t(files);
+    for (int f = 0; f < files; ++f) {
+        QFile file(QDir(folder).filePath(QStringLiteral("terminal-%1.csv").arg(f + 1)));
+        if (!file.open(QIODevice::WriteOnly))
+            throw host::Error(QStringLiteral("Kan ikke skrive %1").arg(file.fileName()));
+        QByteArray text = "ArticleID;Amount;StorageID;Location\r\n";
+        for (size_t i = size_t(f) * perFile; i < std::min(rows.size(), size_t(f + 1) * perFile); ++i)
+            text += (rows[i].item + ';' + rows[i].count + ';' + rows[i].storage + ';' + rows[i].location + "\r\n").toUtf8();
+        file.write(text);
+        file.flush();
+        // Settled: the cradle wrote the last one a minute ago.
+        file.setFileTime(QDateTime::currentDateTime().addSecs(60 * (f - files)), QFileDevice::FileModificationTime);
+    }
 }
 
 } // namespace bench

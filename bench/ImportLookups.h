@@ -30,4 +30,8 @@ std::vector<FileRow> pickRows(host::Session& us, int n);
 // line's cells kept as texts.
 qint64 bareLookups(BareDriver& db, const std::vector<FileRow>& rows, const QByteArray& windowStart);
 
+// The rows as the terminal's cradle leaves them in the folder: a few files,
+// oldest first, the last written a minute ago.
+void writeDropFolder(const QString& folder, const std::vector<FileRow>& rows, int files);
+
 } // namespace bench

@@ -23,25 +23,6 @@ namespace {
 
 using bench::FileRow;
 
-// The rows as the terminal's cradle leaves them: a few files, oldest first.
-void writeDropFolder(const QString& folder, const std::vector<FileRow>& rows, int files)
-{
-    QDir().mkpath(folder);
-    const size_t perFile = (rows.size() + size_t(files) - 1) / size_t(files);
-    for (int f = 0; f < files; ++f) {
-        QFile file(QDir(folder).filePath(QStringLiteral("terminal-%1.csv").arg(f + 1)));
-        if (!file.open(QIODevice::WriteOnly))
-            throw host::Error(QStringLiteral("Kan ikke skrive %1").arg(file.fileName()));
-        QByteArray text = "ArticleID;Amount;StorageID;Location\r\n";
-        for (size_t i = size_t(f) * perFile; i < std::min(rows.size(), size_t(f + 1) * perFile); ++i)
-            text += (rows[i].item + ';' + rows[i].count + ';' + rows[i].storage + ';' + rows[i].location + "\r\n").toUtf8();
-        file.write(text);
-        file.flush();
-        // Settled: the cradle wrote the last one a minute ago.
-        file.setFileTime(QDateTime::currentDateTime().addSecs(60 * (f - files)), QFileDevice::FileModificationTime);
-    }
-}
-
 // N counts of distinct positions from the hand terminal's drop folder (a
 // third by EAN code) through the repeated-count check, the row checks and
 // into the sheet's lines of a copy of the company, beside the same look-ups
@@ -57,7 +38,7 @@ std::vector<bench::Figure> measureTerminal(const QString& company, int n)
     settings.folder = run.filePath(QStringLiteral("terminal"));
     host::settings::SettingsStore store;
     settings.save(store);
-    writeDropFolder(settings.folder, rows, 4);
+    bench::writeDropFolder(settings.folder, rows, 4);
 
     // A double count, should there be one, is merged without asking; the
     // session starts today.

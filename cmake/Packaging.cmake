@@ -33,11 +33,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links are found by dpkg-shlibdeps; Qt loads the
-# rest at run time: the window system and SVG plugins, the icon theme the
-# commands draw from.
+# The libraries the program links are found by dpkg-shlibdeps (among them
+# the counting server's: Qt's HTTP server, zxing-cpp, OpenSSL); Qt loads the
+# rest at run time: the window system and SVG plugins, the TLS plugin of
+# the counting server (in libqt6network6), the icon theme the commands draw from.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, adwaita-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, libqt6network6, adwaita-icon-theme")
 # Qt's Nynorsk texts, its Wayland plugin (XWayland serves without it), and
 # the desktop's opener of help pages, logs and workbooks.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland, xdg-utils")

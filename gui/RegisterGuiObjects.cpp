@@ -1,6 +1,7 @@
 #include "gui/RegisterGuiObjects.h"
 
 #include "gui/QtCalendar.h"
+#include "gui/QtFloorWindow.h"
 #include "gui/QtHandTerminalSettings.h"
 #include "gui/QtIconManager.h"
 #include "gui/QtInfoDisplayer.h"
@@ -22,6 +23,7 @@ void registerGuiObjects(host::Session& us, QtUi& ui)
     us.registerObject(QString::fromLatin1(QtReport::ProgId), [] { return std::make_unique<QtReport>(); });
     us.registerObject(QString::fromLatin1(QtHandTerminalSettings::ProgId),
                       [] { return std::make_unique<QtHandTerminalSettings>(); });
+    us.registerObject(QString::fromLatin1(QtFloorWindow::ProgId), [] { return std::make_unique<QtFloorWindow>(); });
     us.registerObject(QString::fromLatin1(QtSmartSearch::ProgId), [&ui] { return std::make_unique<QtSmartSearch>(ui); });
 }
 

@@ -10,6 +10,8 @@ STORAGECOUNT_PACKAGES=(
   postgresql fonts-dejavu-core xvfb xauth poppler-utils
   clang libfuzzer-14-dev
   help2man man-db desktop-file-utils dpkg-dev file
+  qt6-httpserver-dev qt6-websockets-dev libzxing-dev libssl-dev
+  chromium chromium-driver python3-selenium
 )
 
 ensure_deps() {

@@ -77,20 +77,8 @@ void CountFileImport::readCountFile()
     if (m_sheet.menuService())
         m_sheet.menuService()->SetPanelText(1, GetMessageOr(m_sheet.messages(), QStringLiteral("processing_file"),
                                              QStringLiteral("Prosesserer filen, vennligst vent...")));
-    showOutcome(import(reader));
+    ShowImportOutcome(m_sheet, import(reader));
     m_sheet.setDirty(true);
-}
-
-void CountFileImport::showOutcome(const ImportOutcome& outcome)
-{
-    // A failed or empty import has said why already.
-    if (outcome.failed || outcome.received == 0)
-        return;
-    const QString summary = outcome.Summary();
-    if (m_sheet.menuService())
-        m_sheet.menuService()->SetPanelText(1, summary);
-    m_sheet.ui().MsgBox(summary + QLatin1Char('.'), MsgButtons::OK, MsgIcon::Information,
-                GetMessage(QStringLiteral("form_caption"), m_sheet.messages()));
 }
 
 ImportOutcome CountFileImport::import(FileReader& reader)

@@ -18,8 +18,6 @@ public:
     void readCountFile();
     // The reader's rows into the sheet.
     ImportOutcome import(FileReader& reader);
-    // Tells the user what an import took: "9 av 13 linjer lest inn, 4 avvist".
-    void showOutcome(const ImportOutcome& outcome);
 
 private:
     SheetContext& m_sheet;

@@ -2,10 +2,12 @@
 
 #include "component/common/Grid.h"
 #include "component/common/ScopeGuards.h"
-#include "component/common/WindowRoutines.h"
+#include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/common/WindowRoutines.h"
 #include "component/sheet/SheetContext.h"
 #include "host/core/Error.h"
+#include "host/ui/MenuService.h"
 
 namespace component {
 
@@ -34,6 +36,18 @@ ImportOutcome FailImport(SheetContext& sheet, ImportLog& log, int rowsRead, cons
     sheet.lcReg().Refresh();
     sheet.p_ShowLineCount();
     return outcome;
+}
+
+void ShowImportOutcome(SheetContext& sheet, const ImportOutcome& outcome)
+{
+    // A failed or empty import has said why already.
+    if (outcome.failed || outcome.received == 0)
+        return;
+    const QString summary = outcome.Summary();
+    if (sheet.menuService())
+        sheet.menuService()->SetPanelText(1, summary);
+    sheet.ui().MsgBox(summary + QLatin1Char('.'), MsgButtons::OK, MsgIcon::Information,
+                GetMessage(QStringLiteral("form_caption"), sheet.messages()));
 }
 
 } // namespace component

@@ -20,4 +20,7 @@ void FinishImport(SheetContext& sheet, ImportLog& log, int rowsRead);
 ImportOutcome FailImport(SheetContext& sheet, ImportLog& log, int rowsRead, const std::exception& error,
                          const QString& caption);
 
+// Tells the user what an import took: "9 av 13 linjer lest inn, 4 avvist".
+void ShowImportOutcome(SheetContext& sheet, const ImportOutcome& outcome);
+
 } // namespace component

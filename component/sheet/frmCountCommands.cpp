@@ -3,6 +3,7 @@
 #include "component/common/Help.h"
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
+#include "component/floor/FloorWindow.h"
 #include "component/import/ImportLog.h"
 #include "component/output/BlindCount.h"
 #include "component/output/CountList.h"
@@ -59,6 +60,7 @@ const Command Commands[] = {
     {"handterminal", [](frmCount& s, const host::ui::CommandControl&) { s.p_ShowImportOutcome(s.p_HandTerminal()); }, false},
     {"handterminal_settings", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminalSettings(); }, false},
     {"handterminal_dato", [](frmCount& s, const host::ui::CommandControl&) { s.p_HandTerminalDate(); }, false},
+    {"mobiltelling", [](frmCount& s, const host::ui::CommandControl&) { floor::openFloorWindow(s); }, false},
     {"print", [](frmCount& s, const host::ui::CommandControl&) { s.p_Print(); }, false},
     {"printgrid",
      [](frmCount& s, const host::ui::CommandControl&) { s.lcReg().Print(QStringLiteral("Telleliste"), QString()); },

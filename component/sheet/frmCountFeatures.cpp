@@ -5,6 +5,7 @@
 #include "component/filter/FetchByFilter.h"
 #include "component/import/CountFileImport.h"
 #include "component/import/HandTerminalImport.h"
+#include "component/import/ImportEnd.h"
 #include "component/import/ItemPositions.h"
 #include "component/import/TerminalAnswers.h"
 #include "component/output/SheetExport.h"
@@ -50,7 +51,7 @@ ZeroCountData frmCount::p_BuildZeroCountData(const ZeroCountChoice& choice) { re
 
 void frmCount::p_ReadCountFile() { CountFileImport(*this).readCountFile(); }
 ImportOutcome frmCount::p_ImportCountFile(FileReader& reader) { return CountFileImport(*this).import(reader); }
-void frmCount::p_ShowImportOutcome(const ImportOutcome& outcome) { CountFileImport(*this).showOutcome(outcome); }
+void frmCount::p_ShowImportOutcome(const ImportOutcome& outcome) { ShowImportOutcome(*this, outcome); }
 QString frmCount::GetArticlesInStorage(const QString& item, qint32 storageId)
 {
     return ArticlesInStorage(*this, item, storageId);

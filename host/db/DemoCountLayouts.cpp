@@ -133,6 +133,7 @@ const char16_t* const MenuRows[] = {
     u"settings|0|handterminal|Håndterminal||0|0|1|QEL_DOWN|4|||65|3||10|",
     u"settings|0|handterminal_dato|Dato for siste telling||0|0|1||5||||||",
     u"settings|0|handterminal_settings|Innstillinger for håndterminal||0|0|1||6||||||",
+    u"settings|0|mobiltelling|Mobiltelling||0|0|1|QEL_DOWN|7||Mobil|66|3||10|",
     u"options|0|double_use_dlg|Dobbeltelling: spør hver gang||0|0|1||1||||||",
     u"options|0|double_use_merge|Dobbeltelling: slå sammen||0|0|1||2||||||",
     u"options|0|double_use_new|Dobbeltelling: bruk ny telling||0|0|1||3||||||",

@@ -84,7 +84,7 @@ TEST_F(FrmCountLoad, CommandBarsComeFromTheHostsCommandLayout)
             keys << command.key;
     for (const char* key : {"clean", "save", "exit", "filter", "read", "handterminal", "handterminal_settings",
                             "handterminal_dato", "print", "printgrid", "insert", "remove", "rediger_insert",
-                            "rediger_remove", "sort", "help", "export", "nulltelling", "double_use_dlg",
+                            "rediger_remove", "sort", "help", "export", "nulltelling", "mobiltelling", "double_use_dlg",
                             "double_use_new", "double_use_old", "double_use_merge", "import_in_base_unit"})
         EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
     // A command's control id is its row of the command layout.
