@@ -12,6 +12,7 @@
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
+#include "host/db/ValueText.h"
 #include "host/session/Session.h"
 #include "host/stock/qf_lagerAdm.h"
 #include "host/stock/qf_lagerh.h"
@@ -109,6 +110,8 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
         if (CountLock::IsCheckLine(row, 1))
             postedNow += p_Post(batch, marks, historic);
         s.p_CheckLockPause(row, progress, QString(), Caption);
+        if (CountLock::IsCheckLine(row, 1) && !historic)
+            p_ReadFiguresOfBatch(row, std::min(lines, (row / 30 + 1) * 30 - 1));
 
         if (ToAmount(s.cell(row, SheetLines::StockIdColumn)) == Amount::fromUnits(-1))
             p_CreatePosition(row);
@@ -150,6 +153,9 @@ int CountSave::p_Post(Batch& batch, PostingMarks& marks, bool historic)
     }
     if (posted < batch.rows.size())
         throw host::Error(stock.m_error());
+    // A later line of a posted position reads the books after its record.
+    for (const QString& position : std::as_const(batch.positions))
+        m_figures.remove(ToLong(position));
     batch = Batch();
     return posted;
 }
@@ -182,17 +188,42 @@ void CountSave::p_CreatePosition(int row)
     s.setCell(row, SheetLines::StockIdColumn, QString::number(id));
 }
 
+void CountSave::p_ReadFiguresOfBatch(int first, int last)
+{
+    frmCount& s = m_sheet;
+    m_figures.clear();
+    QStringList ids;
+    for (int row = first; row <= last; ++row) {
+        const qint32 id = ToLong(s.cell(row, SheetLines::StockIdColumn));
+        if (id > 0 && !s.cell(row, s.m_Lines.col().count).trimmed().isEmpty())
+            ids << host::db::numberLiteral(qint64(id));
+    }
+    if (ids.isEmpty())
+        return;
+    const host::db::Rows rows = s.us()->db().select(QStringLiteral("select id, inn, ut from c..varelager where id in (%1)")
+                                                         .arg(ids.join(QLatin1Char(','))));
+    for (const QVariantList& r : rows.rows)
+        m_figures.insert(qint32(r.at(0).toLongLong()), {host::db::valueText(r.at(1), s.us()->Textdateformat()),
+                                                        host::db::valueText(r.at(2), s.us()->Textdateformat())});
+}
+
 void CountSave::p_ReadTodaysFigures(int row)
 {
     frmCount& s = m_sheet;
     const auto& c = s.m_Lines.col();
-    const TextTable figures(QueryToText(
-        *s.us(),
-        QStringLiteral("select inn,ut from c..varelager where id =")
-            + host::db::numberLiteral(ToAmount(s.cell(row, SheetLines::StockIdColumn))),
-        QStringLiteral("newAntall"), false));
-    s.setCell(row, c.inn, figures.TextArray(1, 1));
-    s.setCell(row, c.out, figures.TextArray(2, 1));
+    const qint32 id = ToLong(s.cell(row, SheetLines::StockIdColumn));
+    if (const auto read = m_figures.constFind(id); read != m_figures.cend()) {
+        s.setCell(row, c.inn, read->first);
+        s.setCell(row, c.out, read->second);
+    } else {
+        const TextTable figures(QueryToText(
+            *s.us(),
+            QStringLiteral("select inn,ut from c..varelager where id =")
+                + host::db::numberLiteral(ToAmount(s.cell(row, SheetLines::StockIdColumn))),
+            QStringLiteral("newAntall"), false));
+        s.setCell(row, c.inn, figures.TextArray(1, 1));
+        s.setCell(row, c.out, figures.TextArray(2, 1));
+    }
     const Amount book = ToAmount(s.cell(row, c.inn)) - ToAmount(s.cell(row, c.out));
     // Nobody counted a filled-out line: it confirms the books as they are now.
     if (s.m_Lines.isFilledOut(row))
