@@ -45,14 +45,18 @@ void CountSave::Run()
     ProgressScope progress(s.ui(), Caption, &s);
     PostingMarks marks(s.m_Lines, s.p_SaveMarkColumn());
     try {
-        auto lock = s.p_HoldCountLock(QString(), QStringLiteral("Save"));
+        // Another save holding the lock is waited for, not failed on.
+        CountLockHold lock(
+            s.p_CountLock(),
+            [&](CountLock& l) { l.ActivateInTurn(s.ui(), progress.window(), QString(), Caption, s.m_LockWaitLimit); },
+            [&s](const std::exception& e) { s.p_LogError(QStringLiteral("Save"), e); });
         const bool historic = s.p_IsHistoricCount();
         p_StoreWithMarks(marks, historic);
 
         int postedBefore = 0;
         int postedNow = 0;
         p_PostLines(progress.window(), marks, historic, postedBefore, postedNow);
-        lock->release();
+        lock.release();
         m_lagerh.reset();
         p_TellSkippedZeroCounts();
 
