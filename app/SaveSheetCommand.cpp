@@ -31,7 +31,7 @@ int runSaveSheet(const app::Arguments& args)
 const app::CommandRegistrar saveSheetCommand({
     QStringLiteral("savesheet"),
     QStringLiteral("Lagrer tellearket en avbrutt lagring etterlot, uten vindu"),
-    {app::dbOption()},
+    {app::dbOption(), app::userOption()},
     {},
     {},
     runSaveSheet,
