@@ -1,10 +1,12 @@
 #include "app/ConsoleSheet.h"
 #include "bench/BareDriver.h"
 #include "bench/Bench.h"
+#include "bench/LatencyProxy.h"
 #include "bench/LongRun.h"
 #include "component/save/CountLock.h"
 #include "component/sheet/frmCount.h"
 #include "host/core/Error.h"
+#include "host/db/PostgresDatabase.h"
 #include "host/db/SqlQuote.h"
 #include "host/session/Session.h"
 
@@ -194,7 +196,20 @@ const bench::LongRunRegistrar longRun({QStringLiteral("save"), 32000, 32000, mea
 
 int runSaveBench(const app::Arguments& args)
 {
-    bench::reportAll(measureSave(args.value(QStringLiteral("db")), int(args.number(QStringLiteral("lines"), 1, 32000))));
+    QString company = args.value(QStringLiteral("db"));
+    const int latencyMs = int(args.number(QStringLiteral("latency-ms"), 0, 1000, 0));
+    std::unique_ptr<bench::LatencyProxy> network;
+    if (latencyMs > 0) {
+        if (!host::db::isPostgresTarget(company))
+            throw app::UsageError(QStringLiteral("--latency-ms gjelder bare et firma på en PostgreSQL-server"));
+        network = std::make_unique<bench::LatencyProxy>(host::db::PostgresDatabase::serverOf(company), latencyMs);
+        company = host::db::PostgresDatabase::throughLoopback(company, network->port());
+    }
+    std::vector<bench::Figure> figures = measureSave(company, int(args.number(QStringLiteral("lines"), 1, 32000)));
+    if (latencyMs > 0)
+        for (bench::Figure& f : figures)
+            f.name += QStringLiteral(".latency%1ms").arg(latencyMs);
+    bench::reportAll(figures);
     return 0;
 }
 
@@ -203,7 +218,10 @@ const app::CommandRegistrar registrar({
     QStringLiteral("Måler lagringen av N linjer mot de samme skrivingene direkte i databasen"),
     {app::dbOption(),
      QCommandLineOption(QStringLiteral("lines"), QStringLiteral("antall linjer, 1 til 32000"), QStringLiteral("N"),
-                        QStringLiteral("32000"))},
+                        QStringLiteral("32000")),
+     QCommandLineOption(QStringLiteral("latency-ms"),
+                        QStringLiteral("forsinkelse i hver retning mellom programmet og PostgreSQL-serveren"),
+                        QStringLiteral("MS"), QStringLiteral("0"))},
     {QStringLiteral("db")},
     {},
     runSaveBench,

@@ -68,6 +68,10 @@ public:
     static QString copyDatabase(const QString& target, const QString& name);
     // Removes such a copy, whoever is still connected to it.
     static void dropDatabase(const QString& copyTarget);
+    // Where the server of a company listens: the path of its Unix socket, or "host:port".
+    static QString serverOf(const QString& target);
+    // The same company reached through a port on loopback (a proxy there).
+    static QString throughLoopback(const QString& target, int port);
 
     // A statement run straight on libpq, prepared once, texts in and out:
     // what the benchmarks hold the layers above against.

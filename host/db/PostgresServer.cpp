@@ -23,6 +23,26 @@ QString serverTarget(PGconn* conn, const QString& database)
         .join(QLatin1Char(' '));
 }
 
+// The company's connection facts, for a target built from them.
+struct Place {
+    QString host, port, user, database, schema;
+};
+
+Place placeOf(const QString& target)
+{
+    const PostgresAddress address = parsePostgresAddress(target);
+    PGconn* conn = PQconnectdb(address.libpq.toUtf8().constData());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString why = QString::fromUtf8(PQerrorMessage(conn)).simplified();
+        PQfinish(conn);
+        throw DbError(QStringLiteral("Firmadatabasen %1 kan ikke åpnes: %2").arg(address.display, why).toStdString());
+    }
+    Place place{QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQport(conn)), QString::fromUtf8(PQuser(conn)),
+                QString::fromUtf8(PQdb(conn)), address.schema};
+    PQfinish(conn);
+    return place;
+}
+
 // Runs one statement on the server's maintenance database.
 void onServer(const QString& server, const QString& sql)
 {
@@ -69,6 +89,23 @@ void PostgresDatabase::dropDatabase(const QString& copyTarget)
     const QString maintenance = serverTarget(conn, QStringLiteral("postgres"));
     PQfinish(conn);
     onServer(maintenance, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name)));
+}
+
+QString PostgresDatabase::serverOf(const QString& target)
+{
+    const Place place = placeOf(target);
+    return place.host.startsWith(QLatin1Char('/')) ? place.host + QStringLiteral("/.s.PGSQL.") + place.port
+                                                    : place.host + QLatin1Char(':') + place.port;
+}
+
+QString PostgresDatabase::throughLoopback(const QString& target, int port)
+{
+    const Place place = placeOf(target);
+    QStringList keywords{keyword("host", QStringLiteral("127.0.0.1")), keyword("port", QString::number(port)),
+                         keyword("user", place.user), keyword("dbname", place.database)};
+    if (!place.schema.isEmpty())
+        keywords << keyword("schema", place.schema);
+    return keywords.join(QLatin1Char(' '));
 }
 
 } // namespace host::db
