@@ -122,8 +122,10 @@ void LatencyProxy::serve()
             for (Lane* lane : {&link->up, &link->down})
                 if (!lane->held.empty())
                     wait = std::min(wait, std::max<Clock::duration>(lane->held.front().first - Clock::now(), {}));
-        ::poll(watched.data(), nfds_t(watched.size()),
-               int(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+        // To the microsecond: a millisecond's rounding would add most of a delay of 1 ms.
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+        const timespec timeout{time_t(ns / 1000000000), long(ns % 1000000000)};
+        ::ppoll(watched.data(), nfds_t(watched.size()), &timeout, nullptr);
 
         if (watched[0].revents & POLLIN) {
             const int client = ::accept(m_listener, nullptr, nullptr);

@@ -46,6 +46,8 @@ public:
     // A run checks for posting at its first line and at every 30th; line 0
     // or less asks for a check whatever the line (after a double count).
     static bool IsCheckLine(int line, int firstLine);
+    // The last line before the check after this line.
+    static int LastLineBeforeNextCheck(int line) { return (line / 30 + 1) * 30 - 1; }
 
     static const QString CancelledText;
 

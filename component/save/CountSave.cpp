@@ -115,7 +115,7 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
             postedNow += p_Post(batch, marks, historic);
         s.p_CheckLockPause(row, progress, QString(), Caption);
         if (CountLock::IsCheckLine(row, 1) && !historic)
-            p_ReadFiguresOfBatch(row, std::min(lines, (row / 30 + 1) * 30 - 1));
+            p_ReadFiguresOfBatch(row, std::min(lines, CountLock::LastLineBeforeNextCheck(row)));
 
         if (ToAmount(s.cell(row, SheetLines::StockIdColumn)) == Amount::fromUnits(-1))
             p_CreatePosition(row);
