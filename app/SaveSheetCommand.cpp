@@ -59,7 +59,7 @@ int runSaveSheet(const app::Arguments& args)
 const app::CommandRegistrar saveSheetCommand({
     QStringLiteral("savesheet"),
     QStringLiteral("Viser gjennomgangen og lagrer tellearket som ligger lagret, uten vindu"),
-    {app::dbOption(),
+    {app::dbOption(), app::userOption(),
      app::valuedOption("tolerance", "differanser over dette (antall i grunnenhet, eller prosent som 10%) vises for seg",
                        "N|N%"),
      app::flagOption("hold-over", "lagre bare linjene innenfor toleransen; de andre blir i arket for ny telling")},

@@ -2,6 +2,7 @@
 #include "bench/LongRun.h"
 #include "gui/ScaleChart.h"
 #include "host/core/Error.h"
+#include "host/db/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,9 @@ QString tableRow(const bench::Figure& f, double rss)
 // writes copies it again).
 QString copyCompany(const QString& company, const QTemporaryDir& dir)
 {
+    // A company on a server is copied by each run that writes.
+    if (host::db::isPostgresTarget(company))
+        return company;
     if (!QFile::exists(company))
         throw app::UsageError(QStringLiteral("Finner ikke firmaet %1").arg(company));
     const QString copy = dir.filePath(QStringLiteral("company.sqlite"));

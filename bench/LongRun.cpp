@@ -2,6 +2,10 @@
 #include "app/CompanyLookups.h"
 
 #include "host/core/Error.h"
+#include "host/db/PostgresDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 #include <QFile>
 #include <algorithm>
@@ -73,6 +77,30 @@ void copyCompany(const QString& company, const QString& copy)
     if (!QFile::copy(company, copy))
         throw host::Error(QStringLiteral("Kan ikke kopiere %1").arg(company));
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+CompanyCopy::CompanyCopy(const QString& company, const QString& folder, const QString& name)
+    : m_onServer(host::db::isPostgresTarget(company))
+{
+    if (!m_onServer) {
+        m_target = QDir(folder).filePath(name + QStringLiteral(".sqlite"));
+        copyCompany(company, m_target);
+        return;
+    }
+    static int copies = 0;
+    m_target = host::db::PostgresDatabase::copyDatabase(
+        company, QStringLiteral("bench_%1_%2_%3").arg(name).arg(QCoreApplication::applicationPid()).arg(++copies));
+}
+
+CompanyCopy::~CompanyCopy()
+{
+    if (!m_onServer)
+        return;
+    try {
+        host::db::PostgresDatabase::dropDatabase(m_target);
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+    }
 }
 
 } // namespace bench

@@ -62,6 +62,22 @@ private:
 // A writable copy of an SQLite company at the path, for a run that writes.
 void copyCompany(const QString& company, const QString& copy);
 
+// A writable copy of a company for one run that writes: of an SQLite
+// company a file in the run's folder, of a company on a PostgreSQL server a
+// database of its own on that server, dropped when the run ends.
+class CompanyCopy {
+public:
+    CompanyCopy(const QString& company, const QString& folder, const QString& name);
+    ~CompanyCopy();
+    CompanyCopy(const CompanyCopy&) = delete;
+    CompanyCopy& operator=(const CompanyCopy&) = delete;
+    const QString& target() const { return m_target; }
+
+private:
+    QString m_target;
+    bool m_onServer = false;
+};
+
 // The peak resident memory of this process so far, in MiB.
 double peakRssMiB();
 

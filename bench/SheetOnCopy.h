@@ -6,7 +6,8 @@
 
 namespace bench {
 
-// A long run's sheet on a writable copy of the company, with the run's own
+// A long run's sheet on a writable copy of the company (a file, or a
+// database on the company's server), with the run's own
 // settings and temporary folders, silent: what every sheet benchmark starts from.
 class SheetOnCopy {
 public:
@@ -19,7 +20,7 @@ private:
     QTemporaryDir m_dir;
     EnvScope m_settings;
     EnvScope m_temporary;
-    QString m_copy;
+    CompanyCopy m_copy;
     app::ConsoleSheet m_console;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace gui {
@@ -29,6 +30,12 @@ frmBuzyView::frmBuzyView(component::frmBuzy& form, QWidget* parent)
     layout->addWidget(bar);
     connect(&form, &component::frmBuzy::percentChanged, bar,
             [bar](qint16 value) { bar->setValue(std::clamp(int(value), 0, 100)); });
+    auto* cancel = new QPushButton(QStringLiteral("Avbryt"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setVisible(form.Cancellable());
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    connect(&form, &component::frmBuzy::cancellableChanged, cancel, &QPushButton::setVisible);
+    connect(cancel, &QPushButton::clicked, &form, &component::frmBuzy::Cancel);
 }
 
 void registerFrmBuzyView()

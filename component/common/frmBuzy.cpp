@@ -20,6 +20,14 @@ void frmBuzy::setPercent(int percent)
     ui().processEvents();
 }
 
+void frmBuzy::setCancellable(bool cancellable)
+{
+    if (cancellable == m_cancellable)
+        return;
+    m_cancellable = cancellable;
+    emit cancellableChanged(cancellable);
+}
+
 void frmBuzy::setBallonTips(const QString& text) { ui().balloonTip(*this, text, MsgIcon::Information, 2000); }
 
 } // namespace component

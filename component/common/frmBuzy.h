@@ -20,12 +20,22 @@ public:
     // A tip on the window with the information icon, gone after two seconds.
     void setBallonTips(const QString& text);
 
+    // While a run waits for another, the window offers Cancel.
+    bool Cancellable() const { return m_cancellable; }
+    void setCancellable(bool cancellable);
+    bool IsCancelled() const { return m_cancelled; }
+    // The user pressed Cancel.
+    void Cancel() { m_cancelled = true; }
+
 signals:
     // The bar's value, as the bar control takes it (16 bits).
     void percentChanged(qint16 value);
+    void cancellableChanged(bool cancellable);
 
 private:
     int m_Percent = 0;
+    bool m_cancellable = false;
+    bool m_cancelled = false;
 };
 
 } // namespace component

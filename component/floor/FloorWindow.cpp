@@ -20,7 +20,8 @@ void openFloorWindow(SheetContext& sheet)
     FloorServerOptions options;
     // The window's port: "Port" under [Server] in Mobiltelling.ini.
     bool ok = false;
-    const int port = store.read(QStringLiteral("Mobiltelling"), QStringLiteral("Server"), QStringLiteral("Port")).toInt(&ok);
+    const int port =
+        store.read(QStringLiteral("Mobiltelling"), QStringLiteral("Server"), QStringLiteral("Port")).toInt(&ok);
     if (ok && port >= 0 && port <= 65535)
         options.port = quint16(port);
     options.user = us.getprop(QStringLiteral("user_name"), QString()).toString();

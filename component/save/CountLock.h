@@ -20,6 +20,9 @@ class CountLock {
 public:
     static constexpr qint32 PostingLock = 10001;
     static constexpr qint32 StockCountLock = 10002;
+    // Held by a run that let go of the stock-count lock for a pause: it
+    // gets the lock back before any run waiting its turn takes it.
+    static constexpr qint32 ResumeClaim = 10003;
     // Milliseconds a pause waits for the posting to finish.
     static constexpr qint64 WaitLimit = 300000;
     static const QString PauseCaption;
@@ -28,6 +31,11 @@ public:
 
     bool IsPostingActive();
     void Activate(const QString& description);
+    // Takes the stock-count lock, waiting its turn while another run holds
+    // it or a paused run is to have it back: the progress window says whose
+    // run it waits for and offers Cancel. Cancel, Ctrl-C or a wait beyond
+    // limitMs ends the run (error 800); the caption goes back once it is taken.
+    void ActivateInTurn(Ui& ui, frmBuzy& progress, const QString& description, const QString& caption, qint64 limitMs);
     void DeActivate();
     void AwaitRelease(qint32 kind, qint64 limitMs);
     // The pause step: when posting holds its lock, the progress window says
@@ -38,8 +46,20 @@ public:
     // A run checks for posting at its first line and at every 30th; line 0
     // or less asks for a check whatever the line (after a double count).
     static bool IsCheckLine(int line, int firstLine);
+    // The last line before the check after this line.
+    static int LastLineBeforeNextCheck(int line) { return (line / 30 + 1) * 30 - 1; }
+
+    static const QString CancelledText;
 
 private:
+    bool p_ClaimedByAnother();
+    bool p_TryActivate(const QString& description);
+    // "Venter på lagringen til BRUKER på MASKIN": who holds the lock or the claim.
+    QString p_WaitCaption();
+    // Takes the lock back after a pause; a run waiting its turn that took
+    // it meanwhile lets it go as soon as it sees the claim.
+    void p_Resume(const QString& description);
+
     host::qelSyncLib::qelSync& m_sync;
     QString m_owner;
 };
@@ -51,6 +71,8 @@ class CountLockHold {
 public:
     using ErrorSink = std::function<void(const std::exception&)>;
     CountLockHold(CountLock lock, const QString& description, ErrorSink onError);
+    // Taken by take (ActivateInTurn, for instance) instead of at once.
+    CountLockHold(CountLock lock, const std::function<void(CountLock&)>& take, ErrorSink onError);
     ~CountLockHold();
     CountLockHold(const CountLockHold&) = delete;
     CountLockHold& operator=(const CountLockHold&) = delete;

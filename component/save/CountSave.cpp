@@ -14,6 +14,7 @@
 #include "component/sheet/SheetLines.h"
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
+#include "host/db/ValueText.h"
 #include "host/session/Session.h"
 #include "host/stock/qf_lagerAdm.h"
 #include "host/stock/qf_lagerh.h"
@@ -27,8 +28,9 @@ namespace component {
 using host::Amount;
 
 const QString CountSave::Caption = QStringLiteral("Lagrer varetelling");
-const QString CountSave::SkippedZeroCounts = QStringLiteral(
-    "Disse linjene fra nulltellingen ble ikke lagret, fordi varen er telt på lageret etter at nulltellingen ble hentet:");
+const QString CountSave::SkippedZeroCounts =
+    QStringLiteral("Disse linjene fra nulltellingen ble ikke lagret, fordi varen er telt på lageret etter at "
+                   "nulltellingen ble hentet:");
 
 namespace {
 const QChar FieldSeparator(TextTable::DefaultColSeparator);
@@ -46,7 +48,8 @@ void CountSave::Run()
     ProgressScope progress(s.ui(), Caption, &s.form());
     PostingMarks marks(s.lines(), s.lines().saveMarkColumn());
     try {
-        auto lock = s.lock().hold(QString(), QStringLiteral("Save"));
+        // Another save holding the lock is waited for, not failed on.
+        auto lock = s.lock().holdInTurn(progress.window(), QString(), Caption, QStringLiteral("Save"));
         const bool historic = s.p_IsHistoricCount();
         p_StoreWithMarks(marks, historic);
 
@@ -91,7 +94,9 @@ void CountSave::p_StoreWithMarks(PostingMarks& marks, bool historic)
         marks.Settle(us, [this](int row) { return p_ExistingPosition(row); });
     const qint64 point = PostingMarks::JournalPoint(us);
     for (int row = 1; row <= s.lines().RowCount(); ++row)
-        if (p_WillPost(row, historic) && !marks.IsPosted(row, s.lines().cell(row, SheetLines::StockIdColumn), s.lines().cell(row, s.lines().col().count)))
+        if (p_WillPost(row, historic)
+            && !marks.IsPosted(row, s.lines().cell(row, SheetLines::StockIdColumn),
+                               s.lines().cell(row, s.lines().col().count)))
             marks.SetPending(row, point, s.lines().cell(row, s.lines().col().count));
     m_marked = true;
     s.p_StoreSheet();
@@ -111,6 +116,8 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
         if (CountLock::IsCheckLine(row, 1))
             postedNow += p_Post(batch, marks, historic);
         s.lock().checkPause(row, progress, QString(), Caption);
+        if (CountLock::IsCheckLine(row, 1) && !historic)
+            p_ReadFiguresOfBatch(row, std::min(lines, CountLock::LastLineBeforeNextCheck(row)));
 
         if (s.lines().amount(row, SheetLines::StockIdColumn) == Amount::fromUnits(-1))
             p_CreatePosition(row);
@@ -119,8 +126,8 @@ void CountSave::p_PostLines(frmBuzy& progress, PostingMarks& marks, bool histori
             continue;
         }
         if (p_CountedSinceZeroCount(row)) {
-            m_skipped << s.lines().cell(row, c.ident) + QStringLiteral(" (") + s.lines().cell(row, c.storage) + QStringLiteral(", ")
-                    + s.lines().cell(row, c.location) + QLatin1Char(')');
+            m_skipped << s.lines().cell(row, c.ident) + QStringLiteral(" (") + s.lines().cell(row, c.storage)
+                    + QStringLiteral(", ") + s.lines().cell(row, c.location) + QLatin1Char(')');
             continue;
         }
         // A second line of a position reads the books after the first one's record.
@@ -148,10 +155,14 @@ int CountSave::p_Post(Batch& batch, PostingMarks& marks, bool historic)
     const int posted = stock.AdjustStorageBatch(batch.records, historic);
     for (int i = 0; i < posted; ++i) {
         const int row = batch.rows.at(i);
-        marks.SetPosted(row, s.lines().cell(row, SheetLines::StockIdColumn), s.lines().cell(row, s.lines().col().count));
+        marks.SetPosted(row, s.lines().cell(row, SheetLines::StockIdColumn),
+                        s.lines().cell(row, s.lines().col().count));
     }
     if (posted < batch.rows.size())
         throw host::Error(stock.m_error());
+    // A later line of a posted position reads the books after its record.
+    for (const QString& position : std::as_const(batch.positions))
+        m_figures.remove(ToLong(position));
     batch = Batch();
     return posted;
 }
@@ -171,7 +182,8 @@ qint32 CountSave::p_ExistingPosition(int row)
         return id;
     // A cut-off save may have created it.
     return s.stockLibrary().GetHighestStorageID(s.lines().amount(row, s.lines().col().storage_id),
-                                            s.lines().amount(row, s.lines().col().location_id), s.lines().cell(row, s.lines().col().ident));
+                                                s.lines().amount(row, s.lines().col().location_id),
+                                                s.lines().cell(row, s.lines().col().ident));
 }
 
 void CountSave::p_CreatePosition(int row)
@@ -179,23 +191,50 @@ void CountSave::p_CreatePosition(int row)
     SheetContext& s = m_sheet;
     if (!m_lagerh)
         m_lagerh = s.us()->create<host::qf_lager::qf_lagerh>(QStringLiteral("qf_lager.qf_lagerh"));
-    const qint32 id = m_lagerh->CreateStorageLocation(s.lines().cell(row, s.lines().col().ident), s.lines().amount(row, s.lines().col().storage_id),
+    const qint32 id = m_lagerh->CreateStorageLocation(s.lines().cell(row, s.lines().col().ident),
+                                                      s.lines().amount(row, s.lines().col().storage_id),
                                                       s.lines().amount(row, s.lines().col().location_id));
     s.lines().setCell(row, SheetLines::StockIdColumn, QString::number(id));
+}
+
+void CountSave::p_ReadFiguresOfBatch(int first, int last)
+{
+    SheetContext& s = m_sheet;
+    const SheetLines& lines = s.lines();
+    m_figures.clear();
+    QStringList ids;
+    for (int row = first; row <= last; ++row) {
+        const qint32 id = lines.id(row, SheetLines::StockIdColumn);
+        if (id > 0 && !lines.cell(row, lines.col().count).trimmed().isEmpty())
+            ids << host::db::numberLiteral(qint64(id));
+    }
+    if (ids.isEmpty())
+        return;
+    const host::db::Rows rows = s.us()->db().select(
+        QStringLiteral("select id, inn, ut from c..varelager where id in (%1)").arg(ids.join(QLatin1Char(','))));
+    for (const QVariantList& r : rows.rows)
+        m_figures.insert(qint32(r.at(0).toLongLong()), {host::db::valueText(r.at(1), s.us()->Textdateformat()),
+                                                        host::db::valueText(r.at(2), s.us()->Textdateformat())});
 }
 
 void CountSave::p_ReadTodaysFigures(int row)
 {
     SheetContext& s = m_sheet;
-    const auto& c = s.lines().col();
-    const TextTable figures(QueryToText(
-        *s.us(),
-        QStringLiteral("select inn,ut from c..varelager where id =")
-            + host::db::numberLiteral(s.lines().amount(row, SheetLines::StockIdColumn)),
-        QStringLiteral("newAntall"), false));
-    s.lines().setCell(row, c.inn, figures.TextArray(1, 1));
-    s.lines().setCell(row, c.out, figures.TextArray(2, 1));
-    const Amount book = s.lines().amount(row, c.inn) - s.lines().amount(row, c.out);
+    SheetLines& lines = s.lines();
+    const auto& c = lines.col();
+    const qint32 id = lines.id(row, SheetLines::StockIdColumn);
+    if (const auto read = m_figures.constFind(id); read != m_figures.cend()) {
+        lines.setCell(row, c.inn, read->first);
+        lines.setCell(row, c.out, read->second);
+    } else {
+        const TextTable figures(QueryToText(*s.us(),
+                                            QStringLiteral("select inn,ut from c..varelager where id =")
+                                                + host::db::numberLiteral(lines.amount(row, SheetLines::StockIdColumn)),
+                                            QStringLiteral("newAntall"), false));
+        lines.setCell(row, c.inn, figures.TextArray(1, 1));
+        lines.setCell(row, c.out, figures.TextArray(2, 1));
+    }
+    const Amount book = lines.amount(row, c.inn) - lines.amount(row, c.out);
     // Nobody counted a filled-out line: it confirms the books as they are now.
     if (s.lines().isFilledOut(row))
         s.lines().fillOut(row, book);
@@ -206,7 +245,8 @@ void CountSave::p_ReadTodaysFigures(int row)
 QString CountSave::p_Record(int row, bool historic) const
 {
     const SheetContext& s = m_sheet;
-    QStringList fields{s.lines().cell(row, SheetLines::StockIdColumn), s.lines().cell(row, s.lines().col().differ), s.lines().cell(row, s.lines().col().count)};
+    QStringList fields { s.lines().cell(row, SheetLines::StockIdColumn), s.lines().cell(row, s.lines().col().differ),
+                         s.lines().cell(row, s.lines().col().count) };
     if (historic || row == 1)
         fields << (historic ? DbDateLiteral(s.countMoment(), QVariant(), &s.us()->db(), true, s.us()->Textdateformat())
                             : QString());

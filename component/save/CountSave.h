@@ -51,6 +51,8 @@ private:
     bool p_WillPost(int row, bool historic) const;
     qint32 p_ExistingPosition(int row);
     void p_CreatePosition(int row);
+    // The books of the positions of lines first to last, read together.
+    void p_ReadFiguresOfBatch(int first, int last);
     void p_ReadTodaysFigures(int row);
     QString p_Record(int row, bool historic) const;
     // Deletes the locations created from this sheet that none of its lines uses.
@@ -66,6 +68,7 @@ private:
     SheetContext& m_sheet;
     std::unique_ptr<host::qf_lager::qf_lagerh> m_lagerh;
     bool m_marked = false;
+    QHash<qint32, std::pair<QString, QString>> m_figures; // inn and ut by stock position, this batch
     QHash<qint32, qint64> m_lastCountLine; // by stock position, since the oldest zero count
     QStringList m_skipped;
 };

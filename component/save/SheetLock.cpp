@@ -33,6 +33,15 @@ std::unique_ptr<CountLockHold> SheetLock::hold(const QString& description, const
     });
 }
 
+std::unique_ptr<CountLockHold> SheetLock::holdInTurn(frmBuzy& progress, const QString& description,
+                                                     const QString& caption, const QString& routine)
+{
+    return std::make_unique<CountLockHold>(
+        countLock(),
+        [&](CountLock& lock) { lock.ActivateInTurn(m_sheet.ui(), progress, description, caption, m_waitLimit); },
+        [this, routine](const std::exception& e) { m_sheet.p_LogError(routine, e); });
+}
+
 void SheetLock::checkPause(int line, frmBuzy& progress, const QString& description, const QString& caption,
                            int firstLine)
 {

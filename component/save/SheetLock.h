@@ -22,6 +22,10 @@ public:
     // Takes the stock-count lock for a run; let go at the end of its scope,
     // a failure to let go logged under the routine's name.
     std::unique_ptr<CountLockHold> hold(const QString& description, const QString& routine);
+    // The same, waiting its turn while another run holds the lock (the
+    // progress window says for whom, with Cancel).
+    std::unique_ptr<CountLockHold> holdInTurn(frmBuzy& progress, const QString& description, const QString& caption,
+                                              const QString& routine);
     // The pause step at a run's line: at its first line and every 30th;
     // line 0 pauses whatever the line (after a double count of an import).
     void checkPause(int line, frmBuzy& progress, const QString& description, const QString& caption,

@@ -61,6 +61,18 @@ public:
     // Removes a company: its schema with everything in it.
     static void dropCompany(const QString& target);
 
+    // A throw-away copy of the whole database of a company on the same
+    // server (CREATE DATABASE ... TEMPLATE), named name: the target of the
+    // company in the copy. Nobody may be connected to the original meanwhile.
+    // For benchmarks, which write to their copy.
+    static QString copyDatabase(const QString& target, const QString& name);
+    // Removes such a copy, whoever is still connected to it.
+    static void dropDatabase(const QString& copyTarget);
+    // Where the server of a company listens: the path of its Unix socket, or "host:port".
+    static QString serverOf(const QString& target);
+    // The same company reached through a port on loopback (a proxy there).
+    static QString throughLoopback(const QString& target, int port);
+
     // A statement run straight on libpq, prepared once, texts in and out:
     // what the benchmarks hold the layers above against.
     class Native {

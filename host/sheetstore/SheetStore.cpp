@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
+#include <QThread>
 #include <QStandardPaths>
 #include <algorithm>
 #include <map>
@@ -158,6 +159,21 @@ QString lockPath(const QString& folder, const SheetOwner& owner)
                                      .arg(QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex())));
 }
 
+// A holder killed between creating its lock file and writing its process
+// into it leaves a file that names nobody, which no holder alive would leave
+// for long: once it still names nobody a moment later, it is taken over.
+bool takeOverUnwritten(QLockFile& file)
+{
+    qint64 pid = 0;
+    QString host, program;
+    if (file.error() != QLockFile::LockFailedError || file.getLockInfo(&pid, &host, &program))
+        return false;
+    QThread::msleep(500);
+    if (file.getLockInfo(&pid, &host, &program) || !file.removeStaleLockFile())
+        return false;
+    return file.tryLock(0);
+}
+
 } // namespace
 
 std::shared_ptr<SheetLock> SheetLock::acquire(const QString& folder, const SheetOwner& owner, int waitMs)
@@ -169,7 +185,7 @@ std::shared_ptr<SheetLock> SheetLock::acquire(const QString& folder, const Sheet
     auto file = std::make_unique<QLockFile>(path);
     // Only a holder that is gone leaves a stale lock; a long count is no reason.
     file->setStaleLockTime(0);
-    if (!file->tryLock(waitMs)) {
+    if (!file->tryLock(waitMs) && !takeOverUnwritten(*file)) {
         if (file->error() != QLockFile::LockFailedError)
             throw Error(QStringLiteral("Tellearket for firma %1 kan ikke låses i %2.").arg(owner.company, folder));
         qint64 pid = 0;

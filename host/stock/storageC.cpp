@@ -1,5 +1,6 @@
 #include "host/stock/storageC.h"
 #include "host/stock/CountLines.h"
+#include "host/stock/CountPosting.h"
 
 #include "host/core/Error.h"
 #include "host/db/SqlQuote.h"
@@ -7,6 +8,7 @@
 #include "host/stock/StockSql.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <iterator>
 
@@ -165,18 +167,37 @@ bool storageC::AdjustStorageEx(const QString& record) { return p_Adjust(record, 
 int storageC::AdjustStorageBatch(const QStringList& records, bool withMoment)
 {
     m_lastError.clear();
-    int posted = 0;
+    // The records before the first one refused as written go together.
+    std::vector<stock::CountAdjustment> counts;
+    QSet<qint32> positions;
+    QString refusal;
+    for (const QString& record : records) {
+        const std::optional<stock::CountAdjustment> count = p_Parse(record, withMoment);
+        if (!count) {
+            refusal = m_lastError;
+            break;
+        }
+        positions.insert(count->position);
+        counts.push_back(*count);
+    }
     try {
-        // Each record runs in a savepoint of its own inside this transaction
-        // (the nested transaction of p_Adjust): a refused record leaves
-        // nothing behind, and the ones before it are committed with the batch.
-        db::Transaction batch(session(m_us).database());
+        Session& us = session(m_us);
+        // A position given twice reads the books after its first record.
+        if (positions.size() == qsizetype(counts.size())
+            && stock::postCounts(us, counts, us.getprop(QStringLiteral("user_name"), QString()).toString())) {
+            m_lastError = refusal;
+            return int(counts.size());
+        }
+        // Record by record, each as alone: the ones before a position that
+        // does not exist are posted, it is refused.
+        int posted = 0;
+        db::Transaction batch(us.database());
         for (const QString& record : records) {
             if (!(withMoment ? AdjustStorageEx(record) : AdjustStorage(record)))
                 break;
             ++posted;
         }
-        const QString refusal = m_lastError;
+        refusal = m_lastError;
         batch.commit();
         m_lastError = refusal;
         return posted;
@@ -188,14 +209,13 @@ int storageC::AdjustStorageBatch(const QStringList& records, bool withMoment)
     return 0;
 }
 
-bool storageC::p_Adjust(const QString& record, bool momentRequired)
+std::optional<stock::CountAdjustment> storageC::p_Parse(const QString& record, bool momentRequired)
 {
     m_lastError.clear();
     auto refuse = [this](const QString& why) {
         m_lastError = why;
-        return false;
+        return std::nullopt;
     };
-    Session& us = session(m_us);
     const QStringList fields = record.split(FieldSep);
     if (fields.size() < 3)
         return refuse(QStringLiteral("Ugyldig justeringspost (for få felt): %1").arg(QString(record).replace(FieldSep, QLatin1Char('|'))));
@@ -213,6 +233,7 @@ bool storageC::p_Adjust(const QString& record, bool momentRequired)
     std::optional<QDateTime> moment;
     const QString momentText = fields.size() > 3 ? fields.at(3).trimmed() : QString();
     if (!momentText.isEmpty()) {
+        Session& us = session(m_us);
         moment = stock::parseMoment(momentText, us);
         if (!moment)
             return refuse(QStringLiteral("Ugyldig telletidspunkt i justeringsposten: %1").arg(momentText));
@@ -221,14 +242,30 @@ bool storageC::p_Adjust(const QString& record, bool momentRequired)
     } else if (momentRequired) {
         return refuse(QStringLiteral("Justeringsposten mangler telletidspunkt"));
     }
+    return stock::CountAdjustment{*id, *count, moment};
+}
+
+bool storageC::p_Adjust(const QString& record, bool momentRequired)
+{
+    auto refuse = [this](const QString& why) {
+        m_lastError = why;
+        return false;
+    };
+    const std::optional<stock::CountAdjustment> parsed = p_Parse(record, momentRequired);
+    if (!parsed)
+        return false;
+    Session& us = session(m_us);
+    const qint32 id = parsed->position;
+    const Amount count = parsed->count;
+    const std::optional<QDateTime>& moment = parsed->moment;
 
     try {
         db::Transaction transaction(us.database());
         const db::Rows position = us.db().select(
             QStringLiteral("select vareident, isnull(inn,0) as inn, isnull(ut,0) as ut from c..varelager where id = %1")
-                .arg(numberLiteral(qint64(*id))));
+                .arg(numberLiteral(qint64(id))));
         if (position.rows.empty())
-            return refuse(QStringLiteral("Lagerposisjon %1 finnes ikke").arg(*id));
+            return refuse(QStringLiteral("Lagerposisjon %1 finnes ikke").arg(id));
         const QVariantList& row = position.rows.front();
 
         // The difference is taken from the books inside this transaction, not
@@ -236,26 +273,26 @@ bool storageC::p_Adjust(const QString& record, bool momentRequired)
         // would otherwise leave the book stock off the count.
         const Amount inn = Amount::fromVariant(row.at(1)).value_or(Amount());
         const Amount ut = Amount::fromVariant(row.at(2)).value_or(Amount());
-        const Amount book = moment ? p_BookStockAt(*id, *moment) : inn - ut;
-        const Amount difference = *count - book;
+        const Amount book = moment ? p_BookStockAt(id, *moment) : inn - ut;
+        const Amount difference = count - book;
 
         us.db().execute(
             QStringLiteral("insert into c..leveringslinje (varenr, varelagerid, transdato, dato, antall, Total, pickid, sign)"
                            " values (%1, %2, %3, getdate(), %4, %5, %6, %7)")
-                .arg(quoteText(row.at(0).toString()), numberLiteral(qint64(*id)),
+                .arg(quoteText(row.at(0).toString()), numberLiteral(qint64(id)),
                      moment ? stock::datetimeLiteral(*moment, us) : QStringLiteral("getdate()"),
-                     numberLiteral(difference), numberLiteral(*count), numberLiteral(qint64(moment ? stock::CountPickPast : stock::CountPickNow)),
+                     numberLiteral(difference), numberLiteral(count), numberLiteral(qint64(moment ? stock::CountPickPast : stock::CountPickNow)),
                      quoteText(us.getprop(QStringLiteral("user_name"), QString()).toString())));
         const Amount zero;
         us.db().execute(QStringLiteral("update c..varelager set inn = isnull(inn,0) + %1, ut = isnull(ut,0) + %2 where id = %3")
                             .arg(numberLiteral(std::max(difference, zero)), numberLiteral(std::max(-difference, zero)),
-                                 numberLiteral(qint64(*id))));
+                                 numberLiteral(qint64(id))));
         transaction.commit();
         return true;
     } catch (const Error& e) {
         return refuse(e.description());
     } catch (const std::exception& e) {
-        return refuse(QStringLiteral("Justeringen av lagerposisjon %1 feilet: %2").arg(*id).arg(QString::fromUtf8(e.what())));
+        return refuse(QStringLiteral("Justeringen av lagerposisjon %1 feilet: %2").arg(id).arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "host/core/Amount.h"
 #include "host/session/HostObject.h"
+#include "host/stock/CountPosting.h"
 #include "host/text/Array2D.h"
 
 #include <QDateTime>
@@ -53,8 +54,9 @@ public:
     // AdjustStorageEx when withMoment, else by AdjustStorage, with the same
     // record and result as alone. Stops at the first record refused: the
     // records before it are posted, it and the rest are not, and m_error
-    // says why. How many were posted.
-    int AdjustStorageBatch(const QStringList& records, bool withMoment);
+    // says why. How many were posted. Virtual so that a test can refuse
+    // any record of a batch.
+    virtual int AdjustStorageBatch(const QStringList& records, bool withMoment);
 
     qint32 CountFilterListRowsEx(qint32 storageId, const QString& fromLocation, const QString& toLocation,
                                  const QString& groupList, qint16 showOption, bool oldArticles);
@@ -66,6 +68,8 @@ public:
 
 private:
     bool p_Adjust(const QString& record, bool momentRequired);
+    // The record's fields, or empty with m_lastError when it is refused as written.
+    std::optional<stock::CountAdjustment> p_Parse(const QString& record, bool momentRequired);
     Amount p_BookStockAt(qint32 stockPositionId, const QDateTime& moment);
     QDateTime p_RequireMoment(const QString& countMoment);
     QString p_FilterFromWhere(qint32 storageId, const QString& fromLocation, const QString& toLocation,

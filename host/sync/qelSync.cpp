@@ -158,6 +158,7 @@ void qelSync::Heartbeat()
     if (m_held.isEmpty() || !m_us)
         return;
     const qint64 now = wallMs();
+    m_lastBeatMs = now;
     db::PostgresDatabase* server = serverOf(*m_us);
     for (auto it = m_held.begin(); it != m_held.end();) {
         // On a server the row must still name the connection the statement
@@ -181,7 +182,8 @@ void qelSync::Heartbeat()
 bool qelSync::IsLockActive(qint32 kind)
 {
     Session& us = p_Session();
-    Heartbeat();
+    if (wallMs() - m_lastBeatMs >= LookBeatMs)
+        Heartbeat();
     const db::Rows rows = us.db().select(
         QStringLiteral("select %1 from c..systemlaas where laastype = %2").arg(p_Columns(), numberLiteral(qint64(kind))));
     if (rows.rows.empty())

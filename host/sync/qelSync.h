@@ -24,6 +24,9 @@ class qelSync : public HostObject {
 public:
     static constexpr qint64 ExpiryMs = 120000;
     static constexpr int HeartbeatMs = 15000;
+    // A look at a lock refreshes the heartbeat at most this often: a long
+    // run looks every few lines, and on a server each refresh is a round trip.
+    static constexpr int LookBeatMs = 1000;
     // On PostgreSQL: how long a free kind's advisory lock may still be held
     // by a connection that is ending.
     static constexpr int ServerLockWaitMs = 2000;
@@ -65,6 +68,7 @@ private:
 
     QString m_lastError;
     QHash<qint32, QString> m_held; // kind -> owner, for the heartbeat
+    qint64 m_lastBeatMs = 0;
     QHash<qint32, int> m_serverLocks; // kind -> the server process on which this object took its advisory lock
     std::unique_ptr<QTimer> m_timer;
 };

@@ -1,5 +1,7 @@
 #include "tests/app/Program.h"
+#include "host/core/Amount.h"
 #include "tests/fixtures/CompanyFixture.h"
+#include "tests/fixtures/CountFiles.h"
 #include "tests/fixtures/StoredSheet.h"
 
 #include <QDate>
@@ -77,6 +79,38 @@ TEST_F(SaveSheetCommand, HoldOverWithoutAToleranceOrABadToleranceIsRefused)
         EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(run.err.startsWith("Feil: --")) << run.err.toStdString();
     }
+}
+
+// Two users at two desks save sheets of the same positions at once, while a
+// third run holds the stock-count lock: each waits its turn, both finish,
+// and every line of both is posted once.
+TEST_F(SaveSheetCommand, TwoSavesOfTheSamePositionsAtOnceTakeTurnsAndPostEveryLineOnce)
+{
+    QTemporaryDir otherDesk;
+    const apptest::Program other{company.path(), otherDesk.path()};
+    const QStringList import{"import", fixtures::importFile("all_accepted.csv"), "--item-col", "1", "--location-col", "2",
+                             "--count-col", "3", "--storage-col", "4", "--double-count", "new"};
+    ASSERT_EQ(storagecount(import).exitCode, 0);
+    ASSERT_EQ(other(import + QStringList{"--user", "annen"}).exitCode, 0);
+    const qint64 before = countLines(company);
+
+    auto holder = storagecount.start({"lock", "hold", "10002", "--seconds", "1.5"});
+    while (!holder->canReadLine())
+        ASSERT_TRUE(holder->waitForReadyRead(10000)) << holder->readAllStandardError().toStdString();
+    auto first = storagecount.start({"savesheet"});
+    auto second = other.start({"savesheet", "--user", "annen"});
+    for (QProcess* save : {first.get(), second.get()}) {
+        ASSERT_TRUE(save->waitForFinished(60000));
+        EXPECT_EQ(save->exitCode(), 0) << save->readAllStandardError().toStdString();
+        EXPECT_TRUE(save->readAllStandardOutput().startsWith("Lagret telleark: 3 linjer"));
+    }
+    holder->waitForFinished(10000);
+
+    EXPECT_EQ(countLines(company) - before, 6) << "every line of both sheets posted once";
+    EXPECT_EQ(company.innMinusUt(1), host::Amount::fromUnits(5));
+    EXPECT_EQ(company.innMinusUt(4), host::Amount::fromUnits(400));
+    EXPECT_EQ(company.innMinusUt(2), host::Amount::fromUnits(7));
+    EXPECT_EQ(company.scalar("select count(*) from c..systemlaas").toInt(), 0);
 }
 
 // A company large enough that the save posts for a while: Ctrl-C lands

@@ -28,17 +28,33 @@ public:
     explicit RecordingStorage(Postings& postings) : m_postings(postings) {}
     bool AdjustStorage(const QString& record) override { return p_Post(record, false); }
     bool AdjustStorageEx(const QString& record) override { return p_Post(record, true); }
+    // A batch is posted by the real library up to the record refused.
+    int AdjustStorageBatch(const QStringList& records, bool historic) override
+    {
+        QStringList accepted;
+        for (const QString& record : records) {
+            if (!p_Note(record))
+                break;
+            accepted << record;
+        }
+        return storageC::AdjustStorageBatch(accepted, historic);
+    }
     QString m_error() const override { return m_refused ? m_postings.refusal : storageC::m_error(); }
 
 private:
-    bool p_Post(const QString& record, bool historic)
+    // Records the record; false when it is the one to refuse.
+    bool p_Note(const QString& record)
     {
         const int call = int(m_postings.records.size()) + 1;
         if (m_postings.before)
             m_postings.before(call);
         m_postings.records << QString(record).replace(QChar(6), QLatin1Char('|'));
         m_refused = call == m_postings.refuseAt;
-        if (m_refused)
+        return !m_refused;
+    }
+    bool p_Post(const QString& record, bool historic)
+    {
+        if (!p_Note(record))
             return false;
         return historic ? storageC::AdjustStorageEx(record) : storageC::AdjustStorage(record);
     }

@@ -51,6 +51,22 @@ TEST_F(CountSave, TodaysCountIsComparedWithTheBooksAsTheyAreWhenSaved)
     EXPECT_EQ(company.innMinusUt(1), Amount::fromUnits(70));
 }
 
+// The books of a batch are read together; a position's second line reads them
+// after its first line's record.
+TEST_F(CountSave, ASecondLineOfAPositionIsComparedWithTheBooksAfterTheFirstLinesRecord)
+{
+    line(1, "1001", 1, 1, "70"); // position 1, books 72
+    line(2, "1002", 1, 2, "0");  // position 3, books -6
+    line(3, "1001", 1, 1, "75");
+
+    sheet().Save();
+
+    EXPECT_EQ(postings.records, QStringList({"1|-2|70||3", "3|6|0", "1|5|75"}));
+    EXPECT_EQ(company.innMinusUt(1), Amount::fromUnits(75));
+    EXPECT_EQ(countLines(1), 2);
+    EXPECT_EQ(company.innMinusUt(3), Amount());
+}
+
 TEST_F(CountSave, AHistoricCountPostsAtTheCountMomentWithTheSheetsDifference)
 {
     sheet().txtDate.setText("01.03.2024");

@@ -1,5 +1,8 @@
 #include "tests/component/save/SaveFixture.h"
 
+#include "component/common/frmBuzy.h"
+#include "component/save/CountLock.h"
+
 #include <QProcess>
 
 namespace {
@@ -39,6 +42,18 @@ protected:
         while (!m_holder.canReadLine())
             ASSERT_TRUE(m_holder.waitForReadyRead(10000)) << m_holder.readAllStandardError().toStdString();
         ASSERT_TRUE(m_holder.readLine().startsWith("holder 10001"));
+    }
+
+    // Another count file import holds the stock-count lock for that long.
+    void holdCountLock(double seconds)
+    {
+        m_holder.start(QStringLiteral(STORAGECOUNT_EXE),
+                       {"lock", "hold", "10002", "--seconds", QString::number(seconds), "--description",
+                        "Innlesing av tellefil", "--db", company.path()});
+        ASSERT_TRUE(m_holder.waitForStarted());
+        while (!m_holder.canReadLine())
+            ASSERT_TRUE(m_holder.waitForReadyRead(10000)) << m_holder.readAllStandardError().toStdString();
+        ASSERT_TRUE(m_holder.readLine().startsWith("holder 10002"));
     }
 
     qint64 locks(int kind)
@@ -118,14 +133,46 @@ TEST_F(SaveUnderLock, AWaitThatRunsOutEndsTheSaveWithTheTimeOutAndReleasesTheCou
     EXPECT_TRUE(sheet().isDirty());
 }
 
-TEST_F(SaveUnderLock, AnotherCountHoldingTheCountLockEndsTheSaveWithTheLockError)
+TEST_F(SaveUnderLock, ASaveWaitsItsTurnWhileAnotherRunHoldsTheCountLockAndSaysWhose)
+{
+    lines(2);
+    holdCountLock(1.5);
+    ui.clearLog();
+
+    sheet().Save();
+
+    EXPECT_EQ(sheet().lastError(), "");
+    EXPECT_TRUE(ui.log().contains("caption frmBuzy [Venter på «Innlesing av tellefil» til ")) << ui.log().toStdString();
+    EXPECT_TRUE(ui.log().contains("caption frmBuzy [Lagrer varetelling]")) << "the caption goes back once it is its turn";
+    EXPECT_EQ(postings.records.size(), 2);
+    EXPECT_EQ(locks(10002), 0);
+    EXPECT_EQ(sheet().lines().RowCount(), 0);
+}
+
+TEST_F(SaveUnderLock, CancelWhileWaitingEndsTheSaveWithNothingPostedAndTheLinesKept)
+{
+    lines(2);
+    holdCountLock(60);
+    ui.onEventPass([this] {
+        auto* progress = qobject_cast<component::frmBuzy*>(ui.lastModeless());
+        if (progress && progress->Cancellable())
+            progress->Cancel();
+    });
+
+    sheet().Save();
+
+    EXPECT_EQ(sheet().lastError(), component::CountLock::CancelledText);
+    EXPECT_TRUE(postings.records.isEmpty());
+    EXPECT_EQ(locks(10002), 1); // still the other program's
+    EXPECT_EQ(sheet().lines().RowCount(), 2);
+    EXPECT_TRUE(sheet().isDirty());
+}
+
+TEST_F(SaveUnderLock, AWaitForAnotherSaveBeyondTheLimitEndsTheSaveWithTheLockError)
 {
     lines(1);
-    m_holder.start(QStringLiteral(STORAGECOUNT_EXE),
-                   {"lock", "hold", "10002", "--seconds", "60", "--db", company.path()});
-    ASSERT_TRUE(m_holder.waitForStarted());
-    while (!m_holder.canReadLine())
-        ASSERT_TRUE(m_holder.waitForReadyRead(10000));
+    holdCountLock(60);
+    sheet().setLockWaitLimit(300);
 
     sheet().Save();
 

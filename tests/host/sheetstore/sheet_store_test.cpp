@@ -1,6 +1,7 @@
 #include "host/core/Error.h"
 #include "host/sheetstore/SheetStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -82,6 +83,21 @@ TEST_F(SheetStoreTest, OneProgramHoldsAnOwnersSheetAtATime)
     EXPECT_EQ(SheetLock::acquire(dir.path(), a, 0), held) << "the program's sheets share its lock";
     // Another owner's sheet is free.
     EXPECT_NE(SheetLock::acquire(dir.path(), b, 0), nullptr);
+}
+
+// A program killed between creating its lock file and writing itself into it.
+TEST_F(SheetStoreTest, ALockFileThatNamesNobodyIsTakenOver)
+{
+    QString lockFile;
+    {
+        const auto first = SheetLock::acquire(dir.path(), a, 0);
+        lockFile = QDir(dir.path()).filePath(QDir(dir.path()).entryList({QStringLiteral("telleark-*.lock")}).value(0));
+    }
+    QFile unwritten(lockFile);
+    ASSERT_TRUE(unwritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    unwritten.close();
+
+    EXPECT_NE(SheetLock::acquire(dir.path(), a, 0), nullptr);
 }
 
 } // namespace
