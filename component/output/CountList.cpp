@@ -23,7 +23,8 @@ const QString Title = QStringLiteral("Skriv ut telleliste");
 
 // The fields of a selection's positions, in the order listOfRows reads them.
 const QString SelectionFields = QStringLiteral(
-    "c..lager.navn, c..varelokasjon.navn, vl.vareident, v.varenavn1, v.enhet, v.basisenhet, vl.inn, vl.ut");
+    "c..lager.navn, c..varelokasjon.navn, vl.vareident, v.varenavn1, v.enhet, v.basisenhet, vl.inn, vl.ut,"
+    " v.omregningsfaktor");
 
 CountList header(host::Session& us, const QString& countDate, bool blind)
 {
@@ -35,14 +36,9 @@ CountList header(host::Session& us, const QString& countDate, bool blind)
     return list;
 }
 
-// The unit the book stock is in: the base unit, else the item's unit.
-QString baseUnitOf(const QString& unit, const QString& baseUnit)
-{
-    return baseUnit.trimmed().isEmpty() ? unit : baseUnit;
-}
-
 // The base unit of every item, by item number in capitals (the company
-// compares item numbers without case).
+// compares item numbers without case): a line without a unit column has no
+// factor either, so its quantities are in base units.
 QHash<QString, QString> itemUnits(host::Session& us)
 {
     QHash<QString, QString> units;
@@ -103,8 +99,7 @@ CountList CountListOfSheet(SheetContext& sheet, bool blind)
             continue;
         list.lines.push_back({nameOf(row, c.storage_id, c.storage), nameOf(row, c.location_id, c.location),
                               lines.cell(row, c.ident), lines.cell(row, c.itemname),
-                              baseUnitOf(lines.cell(row, c.unit), lines.cell(row, c.baseUnit)),
-                              blind ? Amount() : sheet.p_BookStock(row)});
+                              sheet.p_ShownUnit(row), blind ? Amount() : sheet.p_ShownAmount(row, sheet.p_BookStock(row))});
         unitless = unitless || list.lines.back().unit.isEmpty();
     }
     // A sheet whose columns leave the unit out still lists it: from the items.
@@ -131,8 +126,12 @@ CountList CountListOfSelection(host::Session& us, const FilterChoice& selection,
     list.lines.reserve(size_t(std::max<qsizetype>(rows.size() - 1, 0)));
     for (qsizetype i = 1; i < rows.size(); ++i) {
         const QStringList& r = rows.at(i);
-        list.lines.push_back({r.value(0), r.value(1), r.value(2), r.value(3), baseUnitOf(r.value(4), r.value(5)),
-                              blind ? Amount() : ToAmount(r.value(6)) - ToAmount(r.value(7))});
+        // In the item's own unit, as the sheet shows and reads a count of it.
+        const bool ownUnit = !r.value(4).trimmed().isEmpty();
+        list.lines.push_back({r.value(0), r.value(1), r.value(2), r.value(3), ownUnit ? r.value(4) : r.value(5),
+                              blind ? Amount()
+                                    : SheetLines::inUnit(ToAmount(r.value(6)) - ToAmount(r.value(7)),
+                                                         ownUnit ? ToAmount(r.value(8)) : Amount())});
     }
     SortForWalking(list.lines);
     list.storage = us.db().getsql(QStringLiteral("select navn from c..lager where id = ")

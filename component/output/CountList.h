@@ -27,10 +27,11 @@ using CountListDialog = std::function<std::optional<CountListChoice>(SheetContex
 // an empty sheet goes straight to the selection.
 std::optional<CountListChoice> AskCountListChoice(SheetContext& sheet);
 
-// The sheet's lines to count: book stock at the count moment, in base units.
+// The sheet's lines to count: book stock at the count moment, in the unit
+// the sheet shows the line in (and reads its count in).
 host::report::CountList CountListOfSheet(SheetContext& sheet, bool blind);
-// The positions of a selection, book stock as the books hold it now;
-// countDate goes in the page header.
+// The positions of a selection, book stock as the books hold it now, in
+// the item's own unit; countDate goes in the page header.
 host::report::CountList CountListOfSelection(host::Session& us, const FilterChoice& selection,
                                              const QString& countDate, bool blind);
 

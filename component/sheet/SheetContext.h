@@ -85,6 +85,8 @@ public:
     virtual QString p_MergedCountText(int row) const = 0;
 
     // --- what the grid shows of a line (the export writes the same)
+    // A quantity of the line in the unit it is shown in (p_ShownUnit).
+    virtual host::Amount p_ShownAmount(int row, host::Amount value) const = 0;
     virtual QString p_ShownQuantity(int row, host::Amount value) const = 0;
     virtual QString p_ShownCount(int row, int dataCol) const = 0;
     virtual QString p_ShownBook(int row, host::Amount book) const = 0;

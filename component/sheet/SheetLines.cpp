@@ -42,6 +42,16 @@ QString SheetLines::cell(int row, int dataCol) const
     return dataCol > 0 ? m_table.TextArray(dataCol, row) : QString();
 }
 
+host::Amount SheetLines::inUnit(host::Amount base, host::Amount factor)
+{
+    if (factor == host::Amount())
+        factor = host::Amount::fromUnits(1);
+    const qint64 raw = (base / factor).raw();
+    constexpr qint64 Step = host::Amount::Scale / 100;
+    const qint64 rounded = (raw >= 0 ? raw + Step / 2 : raw - Step / 2) / Step * Step;
+    return host::Amount::fromRaw(rounded);
+}
+
 host::Amount SheetLines::amount(int row, int dataCol) const { return ToAmount(cell(row, dataCol)); }
 
 qint32 SheetLines::id(int row, int dataCol) const { return ToLong(cell(row, dataCol)); }

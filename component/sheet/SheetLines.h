@@ -57,6 +57,9 @@ public:
     int RowCount() const { return m_table.RowCount(); }
     bool isEmpty() const { return m_table.RowCount() == 0; }
     QString cell(int row, int dataCol) const;
+    // A quantity in base units as a quantity of a unit of that many base
+    // units (none: the base unit), rounded to 2 decimals as it is shown.
+    static host::Amount inUnit(host::Amount base, host::Amount factor);
     // A cell read as a quantity or as an id (ToAmount, ToLong: 0 when no number).
     host::Amount amount(int row, int dataCol) const;
     qint32 id(int row, int dataCol) const;

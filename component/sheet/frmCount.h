@@ -16,18 +16,9 @@
 #include <memory>
 #include <optional>
 
+// The host's session and stock libraries are declared with SheetContext.
 namespace host {
 class HostObject;
-class Session;
-namespace qf_lager {
-class storageC;
-}
-namespace qf_varelib {
-class qf_vare;
-}
-namespace qf_LagerAdmlib {
-class qf_lagerAdm;
-}
 namespace QSoekLib {
 class QSoek;
 }
@@ -203,6 +194,7 @@ public:
     // ticked), rounded to 2 decimals; the count or difference, empty when
     // not counted; the book stock, with the reserved quantity when shown;
     // the unit of those quantities.
+    host::Amount p_ShownAmount(int row, host::Amount value) const override;
     QString p_ShownQuantity(int row, host::Amount value) const override;
     QString p_ShownCount(int row, int dataCol) const override;
     QString p_ShownBook(int row, host::Amount book) const override;

@@ -15,16 +15,14 @@ constexpr int Recount = rgb(255, 242, 204);
 const host::Amount Zero;
 } // namespace
 
-QString frmCount::p_ShownQuantity(int row, host::Amount value) const
+host::Amount frmCount::p_ShownAmount(int row, host::Amount value) const
 {
-    host::Amount divisor = m_Lines.amount(row, m_Lines.col().UnitConversionFactor);
-    if (divisor == Zero || chkShowBaseAmount.Value())
-        divisor = host::Amount::fromUnits(1);
-    const qint64 raw = (value / divisor).raw();
-    constexpr qint64 Step = host::Amount::Scale / 100;
-    const qint64 rounded = (raw >= 0 ? raw + Step / 2 : raw - Step / 2) / Step * Step;
-    return host::Amount::fromRaw(rounded).toString();
+    const host::Amount factor = chkShowBaseAmount.Value() ? host::Amount()
+                                                          : m_Lines.amount(row, m_Lines.col().UnitConversionFactor);
+    return SheetLines::inUnit(value, factor);
 }
+
+QString frmCount::p_ShownQuantity(int row, host::Amount value) const { return p_ShownAmount(row, value).toString(); }
 
 QString frmCount::p_ShownCount(int row, int dataCol) const
 {

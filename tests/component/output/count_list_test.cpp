@@ -37,6 +37,8 @@ protected:
     }
 };
 
+// Each in the item's own unit, the one a count of it is typed in: 1002 in
+// KRT of 12 (-6 on the books), 2001 in PAK of 200 (400 on the books).
 TEST_F(CountListTest, ASelectionListsItsStoragesPositionsByLocationThenItem)
 {
     open();
@@ -45,18 +47,18 @@ TEST_F(CountListTest, ASelectionListsItsStoragesPositionsByLocationThenItem)
         FilterChoice choice;
         QStringList lines;
     } cases[] = {
-        {"storage 1", storage(1), {"A-01 1001 STK 72", "A-02 1002 STK -6", "B-01 2001 STK 400"}},
+        {"storage 1", storage(1), {"A-01 1001 STK 72", "A-02 1002 KRT -0,5", "B-01 2001 PAK 2"}},
         {"with old items", [&] { auto c = storage(1); c.Old_Articles = true; return c; }(),
-         {"A-01 1001 STK 72", "A-01 2002 STK 0", "A-02 1002 STK -6", "B-01 2001 STK 400"}},
+         {"A-01 1001 STK 72", "A-01 2002 STK 0", "A-02 1002 KRT -0,5", "B-01 2001 PAK 2"}},
         {"location range", [&] { auto c = storage(1); c.FromLocationStr = "A-02"; c.ToLocationStr = "B-01"; return c; }(),
-         {"A-02 1002 STK -6", "B-01 2001 STK 400"}},
+         {"A-02 1002 KRT -0,5", "B-01 2001 PAK 2"}},
         {"one end of a range is none", [&] { auto c = storage(1); c.FromLocationStr = "A-02"; return c; }(),
-         {"A-01 1001 STK 72", "A-02 1002 STK -6", "B-01 2001 STK 400"}},
+         {"A-01 1001 STK 72", "A-02 1002 KRT -0,5", "B-01 2001 PAK 2"}},
         {"group with subgroups", [&] { auto c = storage(1); c.Group = groups("10", true); return c; }(),
-         {"A-01 1001 STK 72", "A-02 1002 STK -6"}},
+         {"A-01 1001 STK 72", "A-02 1002 KRT -0,5"}},
         {"group alone", [&] { auto c = storage(1); c.Group = groups("10", false); return c; }(), {}},
         {"storage 2", storage(2), {"K-01 1001 STK 7"}},
-        {"negative stock only", [&] { auto c = storage(1); c.ToShow = 3; return c; }(), {"A-02 1002 STK -6"}},
+        {"negative stock only", [&] { auto c = storage(1); c.ToShow = 3; return c; }(), {"A-02 1002 KRT -0,5"}},
     };
     for (const auto& c : cases) {
         const CountList list = component::CountListOfSelection(us(), c.choice, "06.05.2024", false);
@@ -92,7 +94,7 @@ TEST_F(CountListTest, BlindTheListCarriesNoBookStock)
     open();
     const CountList list = component::CountListOfSelection(us(), storage(1), "", true);
     EXPECT_TRUE(list.blind);
-    EXPECT_EQ(walk(list), QStringList({"A-01 1001 STK 0", "A-02 1002 STK 0", "B-01 2001 STK 0"}));
+    EXPECT_EQ(walk(list), QStringList({"A-01 1001 STK 0", "A-02 1002 KRT 0", "B-01 2001 PAK 0"}));
 }
 
 TEST_F(CountListTest, PrintAsksWhatToListAndHandsTheReportEngineThatList)
