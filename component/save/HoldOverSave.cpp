@@ -35,6 +35,14 @@ bool HoldOverSave::IsMarkedForRecount(const SheetLines& lines, int row)
     return lines.cell(row, RecountColumn(lines)) == QLatin1String("1");
 }
 
+bool HoldOverSave::HoldsOnlyRecounts(const SheetLines& lines)
+{
+    for (int row = 1; row <= lines.RowCount(); ++row)
+        if (!IsMarkedForRecount(lines, row) || lines.isCounted(row))
+            return false;
+    return !lines.isEmpty();
+}
+
 int HoldOverSave::Run()
 {
     if (m_rows.empty()) {

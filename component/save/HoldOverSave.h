@@ -29,6 +29,8 @@ public:
     // The data column after the filled-out mark: "1" on a line held back for a recount.
     static int RecountColumn(const SheetLines& lines);
     static bool IsMarkedForRecount(const SheetLines& lines, int row);
+    // Lines there are, and each of them waits for its recount.
+    static bool HoldsOnlyRecounts(const SheetLines& lines);
 
 private:
     void p_MarkForRecount();

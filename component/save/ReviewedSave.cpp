@@ -29,28 +29,30 @@ void StoreTolerance(const Tolerance& tolerance)
     store.write(sheet_settings::App, sheet_settings::GeneralSection, sheet_settings::ToleranceKey, tolerance.text());
 }
 
-void SaveAfterReview(SheetContext& sheet)
+bool SaveAfterReview(SheetContext& sheet)
 {
     const SaveReview review = SaveReview::of(sheet.lines(), StoredTolerance());
-    const auto saveAll = [&sheet] { HoldOverSave(sheet, {}, [](SheetContext& s) { CountSave(s).Run(); }).Run(); };
-    if (!review.hasDifferences()) {
-        saveAll();
-        return;
-    }
+    const auto saveAll = [&sheet] {
+        HoldOverSave(sheet, {}, [](SheetContext& s) { CountSave(s).Run(); }).Run();
+        return true;
+    };
+    if (!review.hasDifferences())
+        return saveAll();
     QString text = review.text().join(QLatin1Char('\n')) + QStringLiteral("\n\n");
     if (review.overTolerance.empty()) {
         text += QStringLiteral("OK: lagre alt.\nAvbryt: tilbake til arket.");
-        if (sheet.ui().MsgBox(text, MsgButtons::OKCancel, MsgIcon::Question, ReviewTitle) == MsgAnswer::OK)
-            saveAll();
-        return;
+        return sheet.ui().MsgBox(text, MsgButtons::OKCancel, MsgIcon::Question, ReviewTitle) == MsgAnswer::OK
+            && saveAll();
     }
     text += QStringLiteral("Ja: lagre alt.\n"
                            "Nei: lagre alt unntatt linjene over toleransen; de blir stående i arket for ny telling.\n"
                            "Avbryt: tilbake til arket.");
     switch (sheet.ui().MsgBox(text, MsgButtons::YesNoCancel, MsgIcon::Question, ReviewTitle)) {
-    case MsgAnswer::Yes: saveAll(); break;
-    case MsgAnswer::No: HoldOverSave(sheet, review.overTolerance, [](SheetContext& s) { CountSave(s).Run(); }).Run(); break;
-    default: break;
+    case MsgAnswer::Yes: return saveAll();
+    case MsgAnswer::No:
+        HoldOverSave(sheet, review.overTolerance, [](SheetContext& s) { CountSave(s).Run(); }).Run();
+        return true;
+    default: return false;
     }
 }
 

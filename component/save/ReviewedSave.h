@@ -13,8 +13,9 @@ void StoreTolerance(const Tolerance& tolerance);
 
 // The command "save": a sheet with differences is first shown to the user
 // as a review; they post everything, everything but the lines over the
-// tolerance (kept for a recount), or go back to the sheet.
-void SaveAfterReview(SheetContext& sheet);
+// tolerance (kept for a recount), or go back to the sheet (false: nothing
+// was saved).
+bool SaveAfterReview(SheetContext& sheet);
 
 // The command "tolerance": asks for the review's tolerance and keeps it.
 void AskTolerance(SheetContext& sheet);

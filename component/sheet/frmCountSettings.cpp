@@ -1,5 +1,6 @@
 #include "component/sheet/frmCount.h"
 
+#include "component/save/HoldOverSave.h"
 #include "component/save/PostingMarks.h"
 
 #include "component/common/DateFormat.h"
@@ -89,10 +90,13 @@ void frmCount::QueryClose()
 {
     if (!p_SettleUnsavedChanges(QStringLiteral("frmCount.QueryClose")))
         return;
-    // Saved, or declined by the user: nothing is left to bring back.
+    // Saved, or declined by the user: nothing is left to bring back but
+    // the lines a reviewed save held back for a recount, which stay stored.
     if (m_SheetLock) {
-        m_Lines.clear();
-        p_ClearStoredSheet();
+        if (!HoldOverSave::HoldsOnlyRecounts(m_Lines)) {
+            m_Lines.clear();
+            p_ClearStoredSheet();
+        }
         m_SheetLock.reset();
     }
     p_SaveUserSettings();

@@ -3,6 +3,7 @@
 #include "component/common/SubMini.h"
 #include "component/common/Ui.h"
 #include "component/save/CountSave.h"
+#include "component/save/ReviewedSave.h"
 
 namespace component {
 
@@ -17,9 +18,9 @@ bool frmCount::p_SettleUnsavedChanges(const QString& routine)
     if (answer == MsgAnswer::Cancel)
         return false;
     if (answer == MsgAnswer::Yes) {
-        Save();
+        // The same review as "Lagre"; going back from it keeps the sheet.
         // The user wanted these lines kept: a save that failed leaves them.
-        return m_error.isEmpty();
+        return SaveAfterReview(*this) && m_error.isEmpty();
     }
     // The user declined these changes: nothing asks about them again.
     m_IsDirty = false;

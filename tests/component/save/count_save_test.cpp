@@ -355,11 +355,17 @@ TEST_F(CountSave, ClosingWithAYesWhoseSaveFailsKeepsTheWindowAndItsLines)
     postings.refuseAt = 1;
     postings.refusal = "sperret";
     ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", component::MsgAnswer::Yes);
+    // The same review as the save command's.
+    const QString review = "Linjer: 1\nPosisjoner med differanse: 1\nSum positive differanser: 0 (grunnenhet)\n"
+                           "Sum negative differanser: -2 (grunnenhet)\nToleranse: av\n\n"
+                           "OK: lagre alt.\nAvbryt: tilbake til arket.";
+    ui.answerMsgBox(review, "Gjennomgang før lagring", component::MsgAnswer::OK);
     ui.clearLog();
 
     sheet().QueryClose();
 
     EXPECT_EQ(ui.log(), "msgbox[Lagre endringer?] Vil du lagre endringene? -> Yes\n"
+                        "msgbox[Gjennomgang før lagring] " + review + " -> OK\n"
                         "modeless frmBuzy [Lagrer varetelling]\n"
                         "msgbox[Advarsel] Save error : sperret\n"
                         "hide frmBuzy");

@@ -12,6 +12,16 @@ using component::SaveReview;
 using component::Tolerance;
 using host::Amount;
 
+// The review of the lines below at a tolerance of 5.
+const QString ReviewAtFive =
+    "Linjer: 5\nPosisjoner med differanse: 4\nSum positive differanser: 9 (grunnenhet)\n"
+    "Sum negative differanser: -22 (grunnenhet)\nToleranse: 5\nLinjer over toleransen: 2\n"
+    "  linje 4: 2001 (Hovedlager, B-01) beholdning 400, telt 380, differanse -20\n"
+    "  linje 3: 1002 (Hovedlager, A-02) beholdning -6, telt 0, differanse 6\n\n"
+    "Ja: lagre alt.\n"
+    "Nei: lagre alt unntatt linjene over toleransen; de blir stående i arket for ny telling.\n"
+    "Avbryt: tilbake til arket.";
+
 // Five counted lines of the small company: differences -2, 0, +6, -20 and
 // +3 against a book stock of 0.
 class SaveReviewTest : public savetest::SaveTest {
@@ -142,13 +152,7 @@ TEST_F(SaveReviewTest, HoldingOverPostsExactlyTheLinesWithinAndKeepsTheRestForAR
 TEST_F(SaveReviewTest, TheSaveCommandShowsTheReviewAndTheUserChoosesWhatIsPosted)
 {
     component::StoreTolerance(*Tolerance::parse("5"));
-    const QString review = "Linjer: 5\nPosisjoner med differanse: 4\nSum positive differanser: 9 (grunnenhet)\n"
-                           "Sum negative differanser: -22 (grunnenhet)\nToleranse: 5\nLinjer over toleransen: 2\n"
-                           "  linje 4: 2001 (Hovedlager, B-01) beholdning 400, telt 380, differanse -20\n"
-                           "  linje 3: 1002 (Hovedlager, A-02) beholdning -6, telt 0, differanse 6\n\n"
-                           "Ja: lagre alt.\n"
-                           "Nei: lagre alt unntatt linjene over toleransen; de blir stående i arket for ny telling.\n"
-                           "Avbryt: tilbake til arket.";
+    const QString review = ReviewAtFive;
     ui.answerMsgBox(review, "Gjennomgang før lagring", component::MsgAnswer::Cancel);
     sheet().CB_Execute(host::ui::CommandControl{"save", 0});
     EXPECT_TRUE(postings.records.isEmpty());
@@ -159,6 +163,30 @@ TEST_F(SaveReviewTest, TheSaveCommandShowsTheReviewAndTheUserChoosesWhatIsPosted
     EXPECT_EQ(postings.records.size(), 3);
     EXPECT_EQ(lines().RowCount(), 2);
     EXPECT_TRUE(fixtures::storedSheetText(us()).contains("2001"));
+}
+
+// Saving on the way out is the same save: reviewed, going back keeps the
+// window, and the lines held for a recount outlast the window.
+TEST_F(SaveReviewTest, ClosingWithASaveShowsTheReviewAndTheHeldLinesStayStored)
+{
+    component::StoreTolerance(*Tolerance::parse("5"));
+    sheet().setDirty(true);
+    const auto closeAnswering = [this](component::MsgAnswer review) {
+        ui.answerMsgBox("Vil du lagre endringene?", "Lagre endringer?", component::MsgAnswer::Yes);
+        ui.answerMsgBox(ReviewAtFive, "Gjennomgang før lagring", review);
+        sheet().QueryClose();
+    };
+    closeAnswering(component::MsgAnswer::Cancel);
+    EXPECT_TRUE(sheet().Visible());
+    EXPECT_TRUE(postings.records.isEmpty());
+    EXPECT_EQ(lines().RowCount(), 5);
+
+    closeAnswering(component::MsgAnswer::No);
+    EXPECT_FALSE(sheet().Visible());
+    EXPECT_EQ(postings.records.size(), 3);
+    const host::sheetstore::StoredSheet stored = fixtures::storedSheet(us());
+    ASSERT_EQ(stored.lines.size(), 2);
+    EXPECT_TRUE(stored.lines.at(0).contains("1002") && stored.lines.at(1).contains("2001"));
 }
 
 TEST_F(SaveReviewTest, ASheetWithoutDifferencesIsSavedWithoutAReview)
